@@ -1,0 +1,80 @@
+#pragma once
+// The subset of the window-system API that the host and its plug-ins use, under the names
+// and numbers the Windows API gives them (64-bit forms where a slot holds a pointer).
+#include <cstdint>
+
+#include "host/host_api.h"
+
+using BOOL = int;
+using UINT = unsigned int;
+using WORD = std::uint16_t;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+using INT_PTR = std::intptr_t;
+using LONG_PTR = std::intptr_t;
+using HWND = struct HWND__*;
+using HINSTANCE = struct HINSTANCE__*;
+using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+
+constexpr BOOL FALSE = 0;
+constexpr BOOL TRUE = 1;
+
+struct RECT {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_INITDIALOG = 0x0110;
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_RBUTTONUP = 0x0205;
+
+constexpr int GWLP_USERDATA = -21;
+
+constexpr UINT DLL_PROCESS_DETACH = 0;
+constexpr UINT DLL_PROCESS_ATTACH = 1;
+constexpr UINT DLL_THREAD_ATTACH = 2;
+constexpr UINT DLL_THREAD_DETACH = 3;
+
+constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
+constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
+  return static_cast<WPARAM>(low) | (static_cast<WPARAM>(high) << 16);
+}
+
+// Window styles.
+constexpr std::uint32_t WS_CHILD = 0x40000000;
+constexpr std::uint32_t WS_VISIBLE = 0x10000000;
+constexpr std::uint32_t WS_GROUP = 0x00020000;
+constexpr std::uint32_t WS_TABSTOP = 0x00010000;
+constexpr std::uint32_t DS_SETFONT = 0x00000040;
+constexpr std::uint32_t BS_PUSHBUTTON = 0x0;
+constexpr std::uint32_t BS_GROUPBOX = 0x7;
+constexpr std::uint32_t SS_LEFT = 0x0;
+constexpr std::uint32_t SS_RIGHT = 0x2;
+constexpr std::uint32_t SS_BITMAP = 0xE;
+
+// Resource types.
+constexpr std::uint16_t RT_BITMAP = 2;
+constexpr std::uint16_t RT_DIALOG = 5;
+
+extern "C" {
+// An unknown or destroyed window is harmless: setters do nothing and getters give 0.
+HOST_API LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+HOST_API LONG_PTR GetWindowLongPtrA(HWND window, int index);
+HOST_API HWND GetDlgItem(HWND dialog, int id);
+HOST_API BOOL SetDlgItemTextA(HWND dialog, int id, const char* text);
+HOST_API UINT GetDlgItemTextA(HWND dialog, int id, char* text, int capacity);
+// Marks the window for one later WM_PAINT, however many invalidations come first.
+HOST_API BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+// Queues the message; the message pump delivers queued messages in order.
+HOST_API BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Delivers the message at once and returns the procedure's result.
+HOST_API LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+HOST_API void InitCommonControls();
+}

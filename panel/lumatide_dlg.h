@@ -1,0 +1,42 @@
+#pragma once
+// The texture's parameter panel in the material editor.
+#include "host/custom_controls.h"
+#include "host/editor.h"
+#include "host/winapi.h"
+
+class Lumatide;
+
+class LumatideDlg : public EditorPanel {
+ public:
+  LumatideDlg(HWND editorWindow, MtlEditorParams* editorParams, Lumatide* texture);
+  ~LumatideDlg();
+  LumatideDlg(const LumatideDlg&) = delete;
+  LumatideDlg& operator=(const LumatideDlg&) = delete;
+
+  Class_ID GetClassIdentity() override;
+  void AttachTexture(ReferenceTarget* target) override;
+  ReferenceTarget* GetTexture() override;
+  void SetCurrentTime(TimeTick t) override;
+  void Reload() override;
+  void DeletePanel() override;
+  void ActivatePanel(int on) override;
+
+  void LoadControls();
+  void UpdateSubMapNames();
+  void RefreshEditorDisplay();
+  static DWORD PackRGB(Color c);
+
+  INT_PTR PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static INT_PTR PanelWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND editorWindow = nullptr;
+  MtlEditorParams* editorParams = nullptr;
+  Lumatide* texture = nullptr;
+  HWND panelWindow = nullptr;
+  ISpinnerControl* spinner[4] = {nullptr, nullptr, nullptr, nullptr};
+  IColorSwatch* swatch[2] = {nullptr, nullptr};
+  TimeTick currentTime = 0;
+  EditorPanel* coordPanel = nullptr;
+  int inMessage = 0;
+  int controlsValid = 0;
+};
