@@ -16,6 +16,7 @@ using LONG_PTR = std::intptr_t;
 using HWND = struct HWND__*;
 using HINSTANCE = struct HINSTANCE__*;
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
@@ -77,4 +78,11 @@ HOST_API BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 // Delivers the message at once and returns the procedure's result.
 HOST_API LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HOST_API void InitCommonControls();
+// Destroys the window and its children; later calls with the handle find nothing.
+HOST_API BOOL DestroyWindow(HWND window);
+// The WS_TABSTOP control after control (before it with previous set) in template order,
+// wrapping around; with no control given, the first (or last).
+HOST_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// Converts a rectangle from the dialog's units to pixels for the dialog's font.
+HOST_API BOOL MapDialogRect(HWND dialog, RECT* rect);
 }
