@@ -25,7 +25,8 @@ class HOST_API ISave {
 
 // Reads nested chunks. OpenChunk enters the next chunk of the current level and gives IO_END
 // when none is left; CloseChunk moves past the open chunk however much of it was read. Reads
-// never cross the end of the open chunk.
+// never cross the end of the open chunk: a read that meets it gives IO_OK with *read short of
+// size, and IO_END when nothing of the chunk is left.
 class HOST_API ILoad {
  public:
   virtual IOResult OpenChunk() = 0;

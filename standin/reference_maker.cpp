@@ -1,0 +1,90 @@
+#include <algorithm>
+#include <unordered_set>
+
+#include "host/reference.h"
+
+namespace {
+template <typename T>
+void EraseOne(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+ReferenceMaker::~ReferenceMaker() {
+  for (ReferenceTarget* target : referred) EraseOne(target->dependents, this);
+}
+
+IOResult ReferenceMaker::Save(ISave*) { return IO_OK; }
+IOResult ReferenceMaker::Load(ILoad*) { return IO_OK; }
+int ReferenceMaker::NumRefs() { return 0; }
+ReferenceTarget* ReferenceMaker::GetReference(int) { return nullptr; }
+void ReferenceMaker::SetReference(int, ReferenceTarget*) {}
+RefResult ReferenceMaker::OnReferenceMessage(Interval, ReferenceTarget*, PartID&, RefMessage) {
+  return REF_SUCCEED;
+}
+
+bool ReferenceMaker::RefersTo(const ReferenceTarget* target) {
+  std::unordered_set<ReferenceMaker*> visited;
+  std::vector<ReferenceMaker*> pending{this};
+  while (!pending.empty()) {
+    ReferenceMaker* maker = pending.back();
+    pending.pop_back();
+    if (!visited.insert(maker).second) continue;
+    for (int i = 0; i < maker->NumRefs(); ++i) {
+      ReferenceTarget* ref = maker->GetReference(i);
+      if (!ref) continue;
+      if (ref == target) return true;
+      pending.push_back(ref);
+    }
+  }
+  return false;
+}
+
+RefResult ReferenceMaker::ReplaceReference(int i, ReferenceTarget* target, int deleteOld) {
+  if (i < 0 || i >= NumRefs()) return REF_FAIL;
+  ReferenceTarget* old = GetReference(i);
+  if (old == target) return REF_SUCCEED;
+  if (target) {
+    // A reference back to ourselves would make evaluation recurse without end.
+    auto* self = dynamic_cast<ReferenceTarget*>(this);
+    if (self && (target == self || target->RefersTo(self))) return REF_FAIL;
+    target->dependents.push_back(this);
+    referred.push_back(target);
+  }
+  SetReference(i, target);
+  if (old) {
+    EraseOne(old->dependents, this);
+    EraseOne(referred, old);
+    if (deleteOld && old->dependents.empty()) old->DeleteMe();
+  }
+  return REF_SUCCEED;
+}
+
+RefResult ReferenceMaker::DeleteReference(int i) { return ReplaceReference(i, nullptr, 1); }
+
+void ReferenceMaker::DeleteAllReferences() {
+  for (int i = 0; i < NumRefs(); ++i) DeleteReference(i);
+}
+
+void ReferenceMaker::DeleteMe() {
+  if (auto* self = dynamic_cast<ReferenceTarget*>(this)) {
+    while (!self->dependents.empty()) {
+      ReferenceMaker* maker = self->dependents.front();
+      bool dropped = false;
+      for (int i = 0; i < maker->NumRefs(); ++i) {
+        if (maker->GetReference(i) == self) {
+          maker->ReplaceReference(i, nullptr, 0);
+          dropped = true;
+        }
+      }
+      // A maker that holds us outside its slots still lets go of us.
+      if (!dropped) {
+        EraseOne(self->dependents, maker);
+        EraseOne(maker->referred, self);
+      }
+    }
+  }
+  DeleteAllReferences();
+  DeleteThis();
+}

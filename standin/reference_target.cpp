@@ -1,0 +1,37 @@
+#include <algorithm>
+
+#include "host/reference.h"
+
+ReferenceTarget::~ReferenceTarget() {
+  for (ReferenceMaker* maker : dependents) {
+    auto it = std::find(maker->referred.begin(), maker->referred.end(), this);
+    if (it != maker->referred.end()) maker->referred.erase(it);
+  }
+}
+
+ReferenceTarget* ReferenceTarget::Clone(RemapDir&) { return nullptr; }
+
+RefResult ReferenceTarget::NotifyDependents(Interval changeInterval, PartID partId,
+                                            RefMessage message, SClass_ID classFilter,
+                                            int propagate, ReferenceTarget* sender) {
+  ReferenceTarget* from = sender ? sender : this;
+  // A dependent may change the list while it handles the message: work from a copy, once
+  // per dependent, skipping any that left meanwhile.
+  std::vector<ReferenceMaker*> receivers;
+  for (ReferenceMaker* maker : dependents) {
+    if (std::find(receivers.begin(), receivers.end(), maker) == receivers.end()) {
+      receivers.push_back(maker);
+    }
+  }
+  for (ReferenceMaker* maker : receivers) {
+    if (std::find(dependents.begin(), dependents.end(), maker) == dependents.end()) continue;
+    if (classFilter != NOTIFY_ALL_CLASSES && maker->SuperClassCode() != classFilter) continue;
+    PartID part = partId;
+    if (maker->OnReferenceMessage(changeInterval, from, part, message) == REF_STOP) continue;
+    if (!propagate) continue;
+    if (auto* target = dynamic_cast<ReferenceTarget*>(maker)) {
+      target->NotifyDependents(changeInterval, part, message, classFilter, propagate, nullptr);
+    }
+  }
+  return REF_SUCCEED;
+}

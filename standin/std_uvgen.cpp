@@ -1,0 +1,101 @@
+#include "standin/std_uvgen.h"
+
+#include <cmath>
+
+UVGen* GetNewDefaultUVGen() { return new StdUVGen(); }
+
+StdUVGen::StdUVGen() { Prepare(); }
+
+void StdUVGen::GetTypeName(CStr& s) { s = "UVGen"; }
+Class_ID StdUVGen::ClassID() { return STD_UVGEN_CLASS_ID; }
+SClass_ID StdUVGen::SuperClassCode() { return UVGEN_CLASS_CODE; }
+
+ReferenceTarget* StdUVGen::Clone(RemapDir&) {
+  auto* copy = new StdUVGen();
+  copy->settings = settings;
+  copy->passThrough1 = passThrough1;
+  copy->passThrough3 = passThrough3;
+  copy->Prepare();
+  return copy;
+}
+
+void StdUVGen::Prepare() {
+  identity = settings == Settings();
+  cosAngle = std::cos(settings.angle);
+  sinAngle = std::sin(settings.angle);
+}
+
+void StdUVGen::SetSettings(const Settings& s) {
+  settings = s;
+  Prepare();
+  NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+// The settings are not animated, so they hold at every time.
+void StdUVGen::UpdateCache(TimeTick, Interval&) {}
+
+void StdUVGen::ResetToDefaults() { SetSettings(Settings()); }
+
+EditorPanel* StdUVGen::CreatePanel(HWND, MtlEditorParams*) { return nullptr; }
+
+StdUVGen::Mapped StdUVGen::Map(ShadingContext& sc, int filter) const {
+  const Vector2 uv = sc.UV();
+  const Vector2 d = filter ? sc.DUV() : Vector2();
+  if (identity) return {uv.x, uv.y, d.x, d.y};
+  const float s = uv.x * settings.uTiling + settings.uOffset - 0.5f;
+  const float r = uv.y * settings.vTiling + settings.vOffset - 0.5f;
+  const float du = std::fabs(d.x * settings.uTiling), dv = std::fabs(d.y * settings.vTiling);
+  return {cosAngle * s - sinAngle * r + 0.5f, sinAngle * s + cosAngle * r + 0.5f,
+          std::fabs(cosAngle) * du + std::fabs(sinAngle) * dv,
+          std::fabs(sinAngle) * du + std::fabs(cosAngle) * dv};
+}
+
+ColorA StdUVGen::SampleColor(ShadingContext& sc, UVSampler* sampler, int filter) {
+  const Mapped m = Map(sc, filter);
+  return filter ? sampler->FilteredColorAt(sc, m.u, m.v, m.du, m.dv)
+                : sampler->ColorAt(sc, m.u, m.v);
+}
+
+float StdUVGen::SampleMono(ShadingContext& sc, UVSampler* sampler, int filter) {
+  const Mapped m = Map(sc, filter);
+  return filter ? sampler->FilteredMonoAt(sc, m.u, m.v, m.du, m.dv)
+                : sampler->MonoAt(sc, m.u, m.v);
+}
+
+// Central differences of the mono value, half a pixel to each side (or a small fixed step
+// where the context gives no derivatives).
+Vector2 StdUVGen::SampleGradient(ShadingContext& sc, UVSampler* sampler, int filter) {
+  constexpr float MIN_STEP = 1.0e-3f;
+  const Mapped m = Map(sc, 1);
+  const float hu = m.du > 0.0f ? m.du * 0.5f : MIN_STEP;
+  const float hv = m.dv > 0.0f ? m.dv * 0.5f : MIN_STEP;
+  auto mono = [&](float u, float v) {
+    return filter ? sampler->FilteredMonoAt(sc, u, v, m.du, m.dv) : sampler->MonoAt(sc, u, v);
+  };
+  return {(mono(m.u + hu, m.v) - mono(m.u - hu, m.v)) / (2.0f * hu),
+          (mono(m.u, m.v + hv) - mono(m.u, m.v - hv)) / (2.0f * hv)};
+}
+
+// The surface derivatives along the mapped coordinates: the context's along (u, v), through
+// the inverse of the mapping's linear part.
+void StdUVGen::GetBumpVectors(ShadingContext& sc, Vector3 dP[2]) {
+  Vector3 raw[2];
+  sc.DPdUV(raw);
+  const float tu = settings.uTiling, tv = settings.vTiling;
+  const float det = tu * tv;
+  if (identity || det == 0.0f) {
+    dP[0] = raw[0];
+    dP[1] = raw[1];
+    return;
+  }
+  const float a = cosAngle * tv / det, b = -sinAngle * tu / det;
+  const float c = sinAngle * tv / det, d = cosAngle * tu / det;
+  dP[0] = {a * raw[0].x + b * raw[1].x, a * raw[0].y + b * raw[1].y, a * raw[0].z + b * raw[1].z};
+  dP[1] = {c * raw[0].x + d * raw[1].x, c * raw[0].y + d * raw[1].y, c * raw[0].z + d * raw[1].z};
+}
+
+unsigned int StdUVGen::Requirements(int) { return REQUIRES_UV; }
+int StdUVGen::DisplayFlags() { return identity ? 0 : 1; }
+void StdUVGen::PassThrough1(DWORD x) { passThrough1 = x; }
+int StdUVGen::PassThrough2() { return static_cast<int>(passThrough1); }
+void StdUVGen::PassThrough3(DWORD x) { passThrough3 = x; }
