@@ -9,6 +9,9 @@
 
 class LumatideDlg;
 
+// The one chunk a texture writes: the material base's state.
+constexpr std::uint16_t BASE_HEADER_CHUNK = 0x4000;
+
 class Lumatide : public TextureMap {
  public:
   Lumatide();

@@ -1,0 +1,116 @@
+#include "texture/lumatide.h"
+
+#include <cmath>
+
+#include "plugin/lumatide_class_desc.h"
+
+namespace {
+// The 32-bit float nearest one third (0x3EAAAAAB): mono values multiply by it.
+constexpr float ONE_THIRD = 0.33333334f;
+
+// Which of the wave's two terms is rounded to 32 bits before they are added.
+enum class RoundedTerm { Sine, Cosine };
+
+template <RoundedTerm rounded>
+double Wave(float u, float v, float uxPhase, float uxIter, float vyPhase, float vyIter) {
+  const double a = static_cast<double>(u) / uxIter + uxPhase;
+  const double b = static_cast<double>(v) / vyIter + vyPhase;
+  if constexpr (rounded == RoundedTerm::Sine) {
+    return static_cast<float>(std::sin(a)) + std::cos(b);
+  } else {
+    return std::sin(a) + static_cast<float>(std::cos(b));
+  }
+}
+
+float Blend(double t, float high, float low) {
+  return static_cast<float>((1.0 - t) * high + t * low);
+}
+
+ColorA BlendColors(double t, const Color& high, const Color& low) {
+  return {Blend(t, high.r, low.r), Blend(t, high.g, low.g), Blend(t, high.b, low.b), 1.0f};
+}
+
+Color Rgb(const ColorA& c) { return {c.r, c.g, c.b}; }
+
+float Mono(const Color& c) {
+  return static_cast<float>((static_cast<double>(c.r) + c.g + c.b) * ONE_THIRD);
+}
+}  // namespace
+
+Lumatide::Lumatide() {
+  validInterval.SetEmpty();
+  sampler.owner = this;
+  ResetToDefaults();
+}
+
+Lumatide::~Lumatide() { DiscardDisplayHandle(); }
+
+void Lumatide::DeleteThis() { delete this; }
+void Lumatide::GetTypeName(CStr& s) { s = "Lumatide"; }
+Class_ID Lumatide::ClassID() { return LUMATIDE_CLASS_ID; }
+SClass_ID Lumatide::SuperClassCode() { return TEXMAP_CLASS_CODE; }
+
+int Lumatide::NumRefs() { return 4; }
+
+ReferenceTarget* Lumatide::GetReference(int i) {
+  switch (i) {
+    case 0: return coordGen;
+    case 1: return paramBlock;
+    case 2: return inputMap[0];
+    case 3: return inputMap[1];
+    default: return nullptr;
+  }
+}
+
+// A target of the wrong kind is not taken: the slot reads back as none, which the host sees.
+void Lumatide::SetReference(int i, ReferenceTarget* target) {
+  switch (i) {
+    case 0: coordGen = dynamic_cast<UVGen*>(target); break;
+    case 1: paramBlock = dynamic_cast<IParamBlock*>(target); break;
+    case 2: inputMap[0] = dynamic_cast<TextureMap*>(target); break;
+    case 3: inputMap[1] = dynamic_cast<TextureMap*>(target); break;
+    default: break;
+  }
+}
+
+double Lumatide::WaveFactor(float u, float v) {
+  return Wave<RoundedTerm::Cosine>(u, v, uxPhase, uxIter, vyPhase, vyIter);
+}
+
+ColorA Lumatide::BlendColor(ShadingContext& sc, float u, float v, float, float) {
+  const Color low = inputMap[1] ? Rgb(inputMap[1]->EvaluateColor(sc)) : inputColor[1];
+  const Color high = inputMap[0] ? Rgb(inputMap[0]->EvaluateColor(sc)) : inputColor[0];
+  return BlendColors(WaveFactor(u, v), high, low);
+}
+
+float Lumatide::BlendMono(ShadingContext& sc, float u, float v, float, float) {
+  const float low = inputMap[1] ? inputMap[1]->EvaluateMono(sc) : Mono(inputColor[1]);
+  const float high = inputMap[0] ? inputMap[0]->EvaluateMono(sc) : Mono(inputColor[0]);
+  return Blend(WaveFactor(u, v), high, low);
+}
+
+ColorA Lumatide::PreviewColor(float u, float v) {
+  const double t = Wave<RoundedTerm::Sine>(u, v, uxPhase, uxIter, vyPhase, vyIter);
+  return BlendColors(t, inputColor[0], inputColor[1]);
+}
+
+ColorA Lumatide::EvaluateColor(ShadingContext& sc) {
+  if (const int id = GetGBufferId()) sc.SetGBufferId(id);
+  return coordGen->SampleColor(sc, &sampler, 1);
+}
+
+float Lumatide::EvaluateMono(ShadingContext& sc) {
+  if (const int id = GetGBufferId()) sc.SetGBufferId(id);
+  return coordGen->SampleMono(sc, &sampler, 1);
+}
+
+Vector3 Lumatide::EvaluateBump(ShadingContext& sc) {
+  if (const int id = GetGBufferId()) sc.SetGBufferId(id);
+  Vector3 dP[2];
+  coordGen->GetBumpVectors(sc, dP);
+  const Vector2 g = coordGen->SampleGradient(sc, &sampler, 1);
+  auto combine = [&](float du, float dv) {
+    return static_cast<float>(static_cast<double>(g.x) * du + static_cast<double>(g.y) * dv);
+  };
+  return {combine(dP[0].x, dP[1].x), combine(dP[0].y, dP[1].y), combine(dP[0].z, dP[1].z)};
+}
