@@ -6,7 +6,7 @@
 
 class Lumatide;
 
-class LumatideDlg : public EditorPanel {
+class LumatideDlg final : public EditorPanel {
  public:
   LumatideDlg(HWND editorWindow, MtlEditorParams* editorParams, Lumatide* texture);
   ~LumatideDlg();
