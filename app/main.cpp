@@ -1,0 +1,40 @@
+// lumatide-host: loads the Lumatide plug-in the way the host application does and renders,
+// previews, saves, loads and checks its textures.
+#include <cstdio>
+#include <cstring>
+
+#include "app/commands.h"
+
+namespace {
+struct Command {
+  const char* name;
+  int (*run)(int argc, char** argv);
+  const char* summary;
+};
+
+const Command COMMANDS[] = {
+    {"info", RunInfo, "describe the plug-in library and its texture's parameters"},
+};
+
+void PrintUsage(std::FILE* out) {
+  std::fputs("usage: lumatide-host COMMAND [OPTIONS]\n\ncommands:\n", out);
+  for (const Command& c : COMMANDS) std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
+  std::fputs("\n'lumatide-host COMMAND --help' tells more.\n", out);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage(stderr);
+    return EXIT_USAGE;
+  }
+  if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "help")) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  for (const Command& c : COMMANDS) {
+    if (!std::strcmp(argv[1], c.name)) return c.run(argc - 2, argv + 2);
+  }
+  std::fprintf(stderr, "lumatide-host: unknown command '%s' (see --help)\n", argv[1]);
+  return EXIT_USAGE;
+}
