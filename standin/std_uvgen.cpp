@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "standin/uvgen_panel.h"
+
 UVGen* GetNewDefaultUVGen() { return new StdUVGen(); }
 
 StdUVGen::StdUVGen() { Prepare(); }
@@ -36,7 +38,9 @@ void StdUVGen::UpdateCache(TimeTick, Interval&) {}
 
 void StdUVGen::ResetToDefaults() { SetSettings(Settings()); }
 
-EditorPanel* StdUVGen::CreatePanel(HWND, MtlEditorParams*) { return nullptr; }
+EditorPanel* StdUVGen::CreatePanel(HWND, MtlEditorParams* params) {
+  return new UVGenPanel(this, params);
+}
 
 StdUVGen::Mapped StdUVGen::Map(ShadingContext& sc, int filter) const {
   const Vector2 uv = sc.UV();

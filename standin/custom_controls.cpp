@@ -1,0 +1,47 @@
+// The host's custom-control calls.
+#include "host/custom_controls.h"
+
+#include "standin/color_swatch_control.h"
+#include "standin/spinner_control.h"
+#include "standin/window_system.h"
+
+namespace {
+int customControlsCalls = 0;
+HINSTANCE lastModule = nullptr;
+
+// Whether window exists and is of the class (a window keeps its class's registered spelling).
+bool IsOfClass(HWND window, const char* className) {
+  const std::optional<Window> w = WindowSystem::Instance().Find(window);
+  return w && WindowSystem::Instance().FindClass(className) == w->className;
+}
+}  // namespace
+
+int InitCustomControlsCalls() { return customControlsCalls; }
+HINSTANCE LastCustomControlsModule() { return lastModule; }
+
+void InitCustomControls(HINSTANCE module) {
+  ++customControlsCalls;
+  lastModule = module;
+  WindowSystem& ws = WindowSystem::Instance();
+  // The controls are driven by their interfaces and gestures, not by window messages.
+  for (const char* name : {"ColorSwatch", "CustEdit", "SpinnerControl"}) {
+    if (!ws.FindClass(name)) ws.RegisterClass(name, nullptr);
+  }
+}
+
+ISpinnerControl* SetupFloatSpinner(HWND page, int spinId, int editId, float minimum,
+                                   float maximum, float value, float scale) {
+  const HWND spinner = GetDlgItem(page, spinId);
+  const HWND edit = GetDlgItem(page, editId);
+  if (!IsOfClass(spinner, "SpinnerControl") || !IsOfClass(edit, "CustEdit")) return nullptr;
+  return new SpinnerControl(page, spinner, edit, minimum, maximum, value, scale);
+}
+
+IColorSwatch* GetIColorSwatch(HWND swatchWindow, DWORD packed, const char* name) {
+  if (!IsOfClass(swatchWindow, "ColorSwatch")) return nullptr;
+  return new ColorSwatchControl(swatchWindow, packed, name);
+}
+
+void ReleaseISpinner(ISpinnerControl* spinner) { SpinnerControl::ReleaseInterface(spinner); }
+
+void ReleaseIColorSwatch(IColorSwatch* swatch) { ColorSwatchControl::ReleaseInterface(swatch); }

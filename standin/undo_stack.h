@@ -1,0 +1,57 @@
+#pragma once
+// The host's undo: the holds that theHold opens and the entries they leave.
+//
+// Holds nest. Accept closes the innermost hold and keeps, as one new entry under its name,
+// everything recorded since the outermost open hold began; the holds around it stay open
+// and go on recording from there. A nested Accept therefore gives its own entry (a complete
+// color pick inside a swatch press is one entry, the press's end another), and the entries
+// stay in the order the changes were made, so undoing them in turn restores each state
+// exactly. Cancel closes the innermost hold and restores its records, newest first.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/hold.h"
+
+class HOST_API UndoStack {
+ public:
+  // The stack behind theHold.
+  static UndoStack& Instance();
+
+  UndoStack() = default;
+  UndoStack(const UndoStack&) = delete;
+  UndoStack& operator=(const UndoStack&) = delete;
+
+  void Begin();
+  // With no hold open: nothing happens.
+  void Accept(const char* name);
+  void Cancel();
+  int OpenHolds() const { return static_cast<int>(holds.size()); }
+  // Takes ownership; keeps the record only while a hold is open and nothing is being
+  // restored, otherwise deletes it at once.
+  void Put(RestoreObj* change);
+
+  // Undoes the newest entry and returns its name; none when there is nothing to undo or a
+  // hold is open (its records depend on the state that undo would change).
+  std::optional<std::string> Undo();
+  // Redoes the newest undone entry; a new entry drops what was undone.
+  std::optional<std::string> Redo();
+  // The entries that can be undone, oldest first.
+  std::vector<std::string> EntryNames() const;
+  // The entries that can be redone, the next one to redo first.
+  std::vector<std::string> RedoNames() const;
+  // Drops every entry, undone ones too; open holds stay.
+  void Clear();
+
+ private:
+  using Records = std::vector<std::unique_ptr<RestoreObj>>;
+  struct Entry {
+    std::string name;
+    Records records;
+  };
+
+  std::vector<Records> holds;  // innermost last
+  std::vector<Entry> done, undone;
+  bool restoring = false;
+};

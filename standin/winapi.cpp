@@ -1,0 +1,72 @@
+// The window-system calls of the host and its plug-ins, answered by the stand-in's window
+// manager.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "host/winapi.h"
+#include "standin/dialog_builder.h"
+#include "standin/window_system.h"
+
+namespace {
+WindowSystem& Windows() { return WindowSystem::Instance(); }
+int commonControlsCalls = 0;
+}  // namespace
+
+int InitCommonControlsCalls() { return commonControlsCalls; }
+
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
+  if (index != GWLP_USERDATA) return 0;
+  return Windows().SetUserData(window, value);
+}
+
+LONG_PTR GetWindowLongPtrA(HWND window, int index) {
+  if (index != GWLP_USERDATA) return 0;
+  return Windows().UserData(window);
+}
+
+HWND GetDlgItem(HWND dialog, int id) { return Windows().Child(dialog, id); }
+
+BOOL SetDlgItemTextA(HWND dialog, int id, const char* text) {
+  return Windows().SetText(Windows().Child(dialog, id), text ? text : "") ? TRUE : FALSE;
+}
+
+UINT GetDlgItemTextA(HWND dialog, int id, char* text, int capacity) {
+  if (!text || capacity <= 0) return 0;
+  text[0] = '\0';
+  const std::optional<Window> w = Windows().Find(Windows().Child(dialog, id));
+  if (!w) return 0;
+  // Cut to fit, always terminated.
+  const std::size_t n = std::min(w->text.size(), static_cast<std::size_t>(capacity) - 1);
+  std::memcpy(text, w->text.data(), n);
+  text[n] = '\0';
+  return static_cast<UINT>(n);
+}
+
+BOOL InvalidateRect(HWND window, const RECT*, BOOL erase) {
+  // The whole window is painted either way: the stand-in keeps no update region.
+  return Windows().Invalidate(window, erase != FALSE) ? TRUE : FALSE;
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Windows().Post(window, message, wParam, lParam) ? TRUE : FALSE;
+}
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Windows().Send(window, message, wParam, lParam);
+}
+
+void InitCommonControls() { ++commonControlsCalls; }
+
+BOOL DestroyWindow(HWND window) { return Windows().Destroy(window) ? TRUE : FALSE; }
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  return Windows().NextTabStop(dialog, control, previous != FALSE);
+}
+
+BOOL MapDialogRect(HWND dialog, RECT* rect) {
+  const std::optional<Window> w = Windows().Find(dialog);
+  if (!rect || !w || w->baseUnitX == 0) return FALSE;
+  *rect = DialogUnitsToPixels(*rect, DialogBaseUnits{w->baseUnitX, w->baseUnitY});
+  return TRUE;
+}

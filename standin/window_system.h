@@ -1,0 +1,114 @@
+#pragma once
+// The stand-in's window manager: windows behind opaque handles, window classes, the queue of
+// posted messages and the pump that delivers it together with the pending paints. There is
+// one per process, as there is one window system; it is used from the thread that owns the
+// windows, like the real one.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/winapi.h"
+
+// The class of dialog windows.
+inline constexpr const char* DIALOG_CLASS = "#32770";
+
+// What a new window is made of.
+struct WindowDesc {
+  std::string className;  // a registered class, matched without regard to case
+  std::string text;
+  RECT rect;               // pixels, relative to the parent
+  RECT dialogRect;         // the template's rectangle in dialog units; zero for other windows
+  std::uint32_t style = 0;
+  int id = 0;
+  HWND parent = nullptr;
+  std::optional<std::uint16_t> titleResource;  // a title given as a resource id (a bitmap's)
+};
+
+// A window as the window system keeps it.
+struct Window : WindowDesc {
+  HWND handle = nullptr;
+  std::vector<HWND> children;  // in creation order
+  LONG_PTR userData = 0;
+  DLGPROC dialogProc = nullptr;  // dialogs: every message goes to it
+  WNDPROC windowProc = nullptr;  // otherwise the class's procedure, if it has one
+  int baseUnitX = 0, baseUnitY = 0;  // dialogs: the font's base units in pixels
+  bool paintPending = false;
+  bool eraseAsked = false;  // any invalidation asked for erasing since the last paint
+  int paintCount = 0;
+  bool lastPaintErased = false;
+};
+
+class HOST_API WindowSystem {
+ public:
+  static WindowSystem& Instance();
+
+  // Registers a window class (again: replaces its procedure). Classes need no procedure.
+  void RegisterClass(const std::string& name, WNDPROC proc);
+  // The registered spelling of a class name, or none.
+  std::optional<std::string> FindClass(std::string_view name) const;
+  // The predefined class behind an atom of a dialog template (button 0x0080, static 0x0082).
+  static std::optional<std::string> PredefinedClass(std::uint16_t atom);
+
+  // A new window; none when its class is not registered or its parent is unknown.
+  HWND Create(const WindowDesc& desc, DLGPROC dialogProc = nullptr);
+  // Destroys the window and its children. False for an unknown window.
+  bool Destroy(HWND window);
+  // A copy of what the window system keeps of the window, or none.
+  std::optional<Window> Find(HWND window) const;
+  bool Exists(HWND window) const { return windows.count(Key(window)) != 0; }
+  std::size_t WindowCount() const { return windows.size(); }
+
+  // The setters return false and do nothing for an unknown window.
+  LONG_PTR SetUserData(HWND window, LONG_PTR value);  // the previous value, or 0
+  LONG_PTR UserData(HWND window) const;
+  bool SetText(HWND window, std::string text);
+  void SetBaseUnits(HWND window, int x, int y);
+  // The first direct child with the id, or none.
+  HWND Child(HWND parent, int id) const;
+  // The dialog's children that carry WS_TABSTOP, in creation (template) order.
+  std::vector<HWND> TabOrder(HWND dialog) const;
+  HWND NextTabStop(HWND dialog, HWND control, bool previous) const;
+
+  // Marks the window for one later WM_PAINT; erase is remembered until that paint.
+  bool Invalidate(HWND window, bool erase);
+  bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Calls the window's dialog procedure or class procedure; 0 when it has neither.
+  LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Delivers the posted messages in order, then the pending paints, until none is left
+  // (a paint that causes another one is delivered too). Returns how many it delivered.
+  int PumpMessages();
+  std::size_t QueuedMessages() const { return queue.size(); }
+
+ private:
+  struct Posted {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  struct Class {
+    std::string name;
+    WNDPROC proc;
+  };
+
+  WindowSystem();
+  static std::uintptr_t Key(HWND window) { return reinterpret_cast<std::uintptr_t>(window); }
+  Window* Lookup(HWND window);
+  const Window* Lookup(HWND window) const;
+  bool DeliverOnePaint();
+
+  std::map<std::string, Class> classes;  // by lower-case name
+  std::map<std::uintptr_t, Window> windows;
+  std::deque<Posted> queue;
+  std::uintptr_t nextHandle = 0x10000;  // handles are never reused
+};
+
+// How often InitCustomControls and InitCommonControls ran in this process, and the module
+// that InitCustomControls was last given.
+HOST_API int InitCustomControlsCalls();
+HOST_API int InitCommonControlsCalls();
+HOST_API HINSTANCE LastCustomControlsModule();
