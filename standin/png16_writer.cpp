@@ -28,8 +28,8 @@ void OnPngWarning(png_structp, png_const_charp) {}
 // buffers come from the caller. row holds 8 bytes per pixel.
 bool Encode(std::FILE* file, int width, int height, const BMM_Color_64* pixels, png_byte* row,
             PngError& error) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError,
-                                            OnPngWarning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   if (!png) {
     std::snprintf(error.message, sizeof error.message, "out of memory");
     return false;
