@@ -1,0 +1,10 @@
+#pragma once
+// The standard (not extended) binary dialog template of a dialog table.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "resources/panel_dialog_table.h"
+
+std::vector<std::uint8_t> DialogTemplateBytes(const DialogHeaderRow& header,
+                                              std::span<const DialogControlRow> controls);
