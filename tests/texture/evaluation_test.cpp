@@ -95,8 +95,12 @@ TEST_F(TextureTest, BlendsAreBitExactToTheirPrecisionRules) {
 
 TEST_F(TextureTest, ZeroIterationsGiveNotANumberChannelsWithAlphaOne) {
   SampleContext sc;
-  for (auto set : {&Lumatide::SetUXIter, &Lumatide::SetVYIter}) {
-    (texture->*set)(0.0f, 0);
+  for (int which = 0; which < 2; ++which) {
+    if (which == 0) {
+      texture->SetUXIter(0.0f, 0);
+    } else {
+      texture->SetVYIter(0.0f, 0);
+    }
     for (float uv : {0.0f, 0.25f}) {  // 0/0 and x/0
       const ColorA c = texture->BlendColor(sc, uv, uv, 0, 0);
       EXPECT_TRUE(std::isnan(c.r) && std::isnan(c.g) && std::isnan(c.b));

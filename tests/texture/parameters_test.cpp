@@ -52,8 +52,8 @@ TEST_F(TextureTest, ConstructionLeavesDefaultsInCacheAndBlock) {
 }
 
 TEST_F(TextureTest, ResetDropsSubMapsKeepsTheGeneratorAndReplacesTheBlock) {
-  texture->SetSubMap(0, new MockTextureMap);
-  texture->SetSubMap(1, new MockTextureMap);
+  texture->SetSubMap(0, new ::testing::NiceMock<MockTextureMap>);
+  texture->SetSubMap(1, new ::testing::NiceMock<MockTextureMap>);
   texture->SetUXIter(0.5f, 0);
   Interval valid = FOREVER;
   texture->UpdateCache(0, valid);
@@ -78,7 +78,7 @@ TEST_F(TextureTest, ResetDropsSubMapsKeepsTheGeneratorAndReplacesTheBlock) {
 // Each setter writes its own cached field, then stores exactly that value into its parameter.
 struct SetterCase {
   const char* name;
-  void (Lumatide::*set)(float, TimeTick);
+  void (*set)(Lumatide*, float, TimeTick);
   float Lumatide::*field;
   int param;
 };
@@ -96,7 +96,7 @@ TEST_P(Setters, WriteTheCacheThenStoreIntoTheBlock) {
         EXPECT_EQ(texture->*c.field, 0.5f);  // the cache is written first
         return 1;
       }));
-  (texture->*c.set)(0.5f, 42);
+  c.set(texture, 0.5f, 42);
   EXPECT_EQ(texture->validInterval, Interval(0, 100));
   const float* fields[4] = {&texture->uxPhase, &texture->uxIter, &texture->vyPhase,
                             &texture->vyIter};
@@ -105,16 +105,22 @@ TEST_P(Setters, WriteTheCacheThenStoreIntoTheBlock) {
       EXPECT_EQ(*fields[i], others[i]);
     }
   }
-  (texture->*c.set)(0.0f, 42);  // zero is accepted unchecked
+  EXPECT_CALL(*block, SetValue(c.param, 42, ::testing::Matcher<float>(0.0f))).WillOnce(Return(1));
+  c.set(texture, 0.0f, 42);  // zero is accepted unchecked
   EXPECT_EQ(texture->*c.field, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Floats, Setters,
-    ::testing::Values(SetterCase{"UXPhase", &Lumatide::SetUXPhase, &Lumatide::uxPhase, PARAM_UX_PHASE},
-                      SetterCase{"UXIter", &Lumatide::SetUXIter, &Lumatide::uxIter, PARAM_UX_ITER},
-                      SetterCase{"VYPhase", &Lumatide::SetVYPhase, &Lumatide::vyPhase, PARAM_VY_PHASE},
-                      SetterCase{"VYIter", &Lumatide::SetVYIter, &Lumatide::vyIter, PARAM_VY_ITER}),
+    ::testing::Values(
+        SetterCase{"UXPhase", [](Lumatide* t, float v, TimeTick at) { t->SetUXPhase(v, at); },
+                   &Lumatide::uxPhase, PARAM_UX_PHASE},
+        SetterCase{"UXIter", [](Lumatide* t, float v, TimeTick at) { t->SetUXIter(v, at); },
+                   &Lumatide::uxIter, PARAM_UX_ITER},
+        SetterCase{"VYPhase", [](Lumatide* t, float v, TimeTick at) { t->SetVYPhase(v, at); },
+                   &Lumatide::vyPhase, PARAM_VY_PHASE},
+        SetterCase{"VYIter", [](Lumatide* t, float v, TimeTick at) { t->SetVYIter(v, at); },
+                   &Lumatide::vyIter, PARAM_VY_ITER}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextureTest, SetColorStoresUnclampedAndTheRefreshClamps) {
