@@ -1,39 +1,28 @@
-#include <cstring>
 #include <string>
 
 #include "host/mtlbase.h"
+#include "standin/chunk_reader.h"
+#include "standin/chunk_writer.h"
 
 namespace {
 constexpr std::uint16_t NAME_CHUNK = 0x0001;
 constexpr std::uint16_t GBUFFER_CHUNK = 0x0002;
-
-bool WriteAll(ISave* isave, const void* data, std::size_t size) {
-  std::size_t written = 0;
-  return isave->Write(data, size, &written) == IO_OK && written == size;
-}
-
-IOResult ReadAll(ILoad* iload, void* data, std::size_t size) {
-  std::size_t read = 0;
-  IOResult r = iload->Read(data, size, &read);
-  if (r != IO_OK) return r;
-  return read == size ? IO_OK : IO_ERROR;
-}
 }  // namespace
 
 // The base's state is two sub-chunks: the name (its bytes) and the G-buffer id (int32).
 IOResult MtlBase::Save(ISave* isave) {
   isave->BeginChunk(NAME_CHUNK);
-  bool ok = WriteAll(isave, name.data(), name.Length());
+  bool ok = WriteBytes(isave, name.data(), name.Length());
   isave->EndChunk();
   isave->BeginChunk(GBUFFER_CHUNK);
-  const std::int32_t id = gBufferId;
-  ok = WriteAll(isave, &id, sizeof id) && ok;
+  ok = WriteI32(isave, gBufferId) && ok;
   isave->EndChunk();
   return ok ? IO_OK : IO_ERROR;
 }
 
 IOResult MtlBase::Load(ILoad* iload) {
-  while (iload->OpenChunk() == IO_OK) {
+  IOResult opened;
+  while ((opened = iload->OpenChunk()) == IO_OK) {
     IOResult r = IO_OK;
     switch (iload->CurrentChunkId()) {
       case NAME_CHUNK: {
@@ -51,7 +40,7 @@ IOResult MtlBase::Load(ILoad* iload) {
       }
       case GBUFFER_CHUNK: {
         std::int32_t id = 0;
-        r = ReadAll(iload, &id, sizeof id);
+        r = ReadI32(iload, id);
         if (r == IO_OK) gBufferId = id;
         break;
       }
@@ -61,7 +50,7 @@ IOResult MtlBase::Load(ILoad* iload) {
     iload->CloseChunk();
     if (r != IO_OK) return r;
   }
-  return IO_OK;
+  return opened == IO_END ? IO_OK : opened;  // a broken chunk is an error, not the end
 }
 
 unsigned int MtlBase::CoordRequirements(int) { return 0; }

@@ -4,9 +4,50 @@
 #include <utility>
 
 #include "host/hold.h"
+#include "standin/chunk_reader.h"
+#include "standin/chunk_writer.h"
 
 namespace {
 bool animateMode = false;
+
+// The block's section: a header (version, count), then one chunk per parameter: type,
+// animatable flag, constant value, key count and keys (time, value).
+constexpr std::uint16_t BLOCK_HEADER_CHUNK = 0x0100;
+constexpr std::uint16_t BLOCK_PARAM_CHUNK = 0x0110;
+
+bool WriteValue(ISave* isave, const ParamBlock::Value& v) {
+  return WriteF32(isave, v[0]) && WriteF32(isave, v[1]) && WriteF32(isave, v[2]);
+}
+
+IOResult ReadValue(ILoad* iload, ParamBlock::Value& v) {
+  for (float& c : v) {
+    if (const IOResult r = ReadF32(iload, c); r != IO_OK) return r;
+  }
+  return IO_OK;
+}
+
+IOResult ReadParam(ILoad* iload, ParamBlock::Param& p) {
+  std::int32_t type = 0;
+  std::uint8_t animatable = 0;
+  std::uint32_t keyCount = 0;
+  if (ReadI32(iload, type) != IO_OK || ReadU8(iload, animatable) != IO_OK ||
+      ReadValue(iload, p.constant) != IO_OK || ReadU32(iload, keyCount) != IO_OK) {
+    return IO_ERROR;
+  }
+  if ((type != TYPE_FLOAT && type != TYPE_COLOR) || animatable > 1) return IO_ERROR;
+  p.type = type;
+  p.animatable = animatable != 0;
+  for (std::uint32_t k = 0; k < keyCount; ++k) {  // each key must be there: no blind reserve
+    ParamBlock::Key key{};
+    if (ReadI32(iload, key.time) != IO_OK || ReadValue(iload, key.value) != IO_OK) {
+      return IO_ERROR;
+    }
+    // Evaluation searches the keys by time, so they must come in strictly rising order.
+    if (!p.keys.empty() && key.time <= p.keys.back().time) return IO_ERROR;
+    p.keys.push_back(key);
+  }
+  return IO_OK;
+}
 
 // What a store replaced, so undo and redo put values and keys back exactly.
 class ParamRestore : public RestoreObj {
@@ -48,6 +89,53 @@ ReferenceTarget* ParamBlock::Clone(RemapDir&) {
   auto* copy = new ParamBlock(nullptr, 0, version);
   copy->params = params;
   return copy;
+}
+
+IOResult ParamBlock::Save(ISave* isave) {
+  isave->BeginChunk(BLOCK_HEADER_CHUNK);
+  bool ok = WriteU32(isave, version) && WriteU32(isave, static_cast<std::uint32_t>(params.size()));
+  isave->EndChunk();
+  for (const Param& p : params) {
+    isave->BeginChunk(BLOCK_PARAM_CHUNK);
+    ok = ok && WriteI32(isave, p.type) && WriteU8(isave, p.animatable ? 1 : 0) &&
+         WriteValue(isave, p.constant) && WriteU32(isave, static_cast<std::uint32_t>(p.keys.size()));
+    for (const Key& k : p.keys) ok = ok && WriteI32(isave, k.time) && WriteValue(isave, k.value);
+    isave->EndChunk();
+  }
+  return ok ? IO_OK : IO_ERROR;
+}
+
+IOResult ParamBlock::Load(ILoad* iload) {
+  bool haveHeader = false;
+  std::uint32_t loadedVersion = 0, count = 0;
+  std::vector<Param> loaded;
+  IOResult opened;
+  while ((opened = iload->OpenChunk()) == IO_OK) {
+    IOResult r = IO_OK;
+    switch (iload->CurrentChunkId()) {
+      case BLOCK_HEADER_CHUNK:
+        r = haveHeader ? IO_ERROR : ReadU32(iload, loadedVersion);
+        if (r == IO_OK) r = ReadU32(iload, count);
+        haveHeader = true;
+        break;
+      case BLOCK_PARAM_CHUNK:
+        if (!haveHeader || loaded.size() >= count) {
+          r = IO_ERROR;
+        } else {
+          r = ReadParam(iload, loaded.emplace_back());
+        }
+        break;
+      default:
+        break;  // a later version's chunk: skipped
+    }
+    iload->CloseChunk();
+    if (r != IO_OK) return r;
+  }
+  if (opened != IO_END) return opened;
+  if (!haveHeader || loaded.size() != count) return IO_ERROR;
+  params = std::move(loaded);
+  version = loadedVersion;
+  return IO_OK;
 }
 
 bool ParamBlock::Valid(int i, int type) const {

@@ -27,6 +27,9 @@ class HOST_API ParamBlock : public IParamBlock {
   Class_ID ClassID() override;
   SClass_ID SuperClassCode() override;
   ReferenceTarget* Clone(RemapDir& remap) override;
+  // The layout, version, values and keys; a load replaces them all or, failing, nothing.
+  IOResult Save(ISave* isave) override;
+  IOResult Load(ILoad* iload) override;
 
   int GetValue(int i, TimeTick t, Color& value, Interval& valid) override;
   int GetValue(int i, TimeTick t, float& value, Interval& valid) override;

@@ -2,7 +2,15 @@
 
 #include <cmath>
 
+#include "standin/chunk_reader.h"
+#include "standin/chunk_writer.h"
 #include "standin/uvgen_panel.h"
+
+namespace {
+constexpr std::uint16_t UVGEN_BASE_CHUNK = 0x4000;
+constexpr std::uint16_t UVGEN_SETTINGS_CHUNK = 0x0200;      // five floats, in Settings order
+constexpr std::uint16_t UVGEN_PASS_THROUGH_CHUNK = 0x0210;  // two 32-bit values
+}  // namespace
 
 UVGen* GetNewDefaultUVGen() { return new StdUVGen(); }
 
@@ -14,11 +22,60 @@ SClass_ID StdUVGen::SuperClassCode() { return UVGEN_CLASS_CODE; }
 
 ReferenceTarget* StdUVGen::Clone(RemapDir&) {
   auto* copy = new StdUVGen();
+  copy->MtlBase::operator=(*this);
   copy->settings = settings;
   copy->passThrough1 = passThrough1;
   copy->passThrough3 = passThrough3;
   copy->Prepare();
   return copy;
+}
+
+IOResult StdUVGen::Save(ISave* isave) {
+  isave->BeginChunk(UVGEN_BASE_CHUNK);
+  const IOResult base = MtlBase::Save(isave);
+  isave->EndChunk();
+  if (base != IO_OK) return base;
+  isave->BeginChunk(UVGEN_SETTINGS_CHUNK);
+  bool ok = true;
+  for (float f : {settings.uOffset, settings.vOffset, settings.uTiling, settings.vTiling,
+                  settings.angle}) {
+    ok = ok && WriteF32(isave, f);
+  }
+  isave->EndChunk();
+  isave->BeginChunk(UVGEN_PASS_THROUGH_CHUNK);
+  ok = ok && WriteU32(isave, passThrough1) && WriteU32(isave, passThrough3);
+  isave->EndChunk();
+  return ok ? IO_OK : IO_ERROR;
+}
+
+IOResult StdUVGen::Load(ILoad* iload) {
+  IOResult opened;
+  while ((opened = iload->OpenChunk()) == IO_OK) {
+    IOResult r = IO_OK;
+    switch (iload->CurrentChunkId()) {
+      case UVGEN_BASE_CHUNK:
+        r = MtlBase::Load(iload);
+        break;
+      case UVGEN_SETTINGS_CHUNK: {
+        Settings s;
+        for (float* f : {&s.uOffset, &s.vOffset, &s.uTiling, &s.vTiling, &s.angle}) {
+          if (r == IO_OK) r = ReadF32(iload, *f);
+        }
+        if (r == IO_OK) settings = s;
+        break;
+      }
+      case UVGEN_PASS_THROUGH_CHUNK:
+        r = ReadU32(iload, passThrough1);
+        if (r == IO_OK) r = ReadU32(iload, passThrough3);
+        break;
+      default:
+        break;  // a later version's chunk: skipped
+    }
+    iload->CloseChunk();
+    if (r != IO_OK) return r;
+  }
+  Prepare();
+  return opened == IO_END ? IO_OK : opened;
 }
 
 void StdUVGen::Prepare() {

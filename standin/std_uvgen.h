@@ -18,6 +18,9 @@ class HOST_API StdUVGen : public UVGen {
   Class_ID ClassID() override;
   SClass_ID SuperClassCode() override;
   ReferenceTarget* Clone(RemapDir& remap) override;
+  // The material base, the settings and the pass-through values.
+  IOResult Save(ISave* isave) override;
+  IOResult Load(ILoad* iload) override;
 
   void UpdateCache(TimeTick t, Interval& valid) override;
   void ResetToDefaults() override;

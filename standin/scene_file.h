@@ -1,0 +1,61 @@
+#pragma once
+// Scene files: a whole object graph, saved from its root and loaded back through the class
+// registry.
+//
+// Layout, version 1; numbers are little-endian:
+//
+//   byte 0    8 bytes  magic "LTSCENE" followed by 0x1A
+//   byte 8    u32      version, 1
+//   byte 12   chunks of ChunkWriter's layout: u16 id, u32 content length, content
+//
+//   0x0001 OBJECTS        every object reachable from the root, once; object 0 is the root
+//     0x0010 OBJECT       one object, in index order
+//       0x0011 CLASS      u32 super-class code, u32 and u32 the two parts of its Class_ID
+//       0x0012 DATA       the chunks that the object's own Save wrote
+//       0x0013 REFS       u32 slot count (the object's NumRefs), then one i32 per slot: the
+//                         index of the object in that slot, -1 for none
+//
+// Objects are numbered depth first from the root, slots in order. A loader skips chunks of
+// other ids where it expects none, so later versions can add to the layout.
+//
+// Loading creates each object with its descriptor's CreateInstance(1), runs its Load on its
+// DATA chunk, then installs every reference with ReplaceReference, which releases what
+// construction had put in the slot. A file is refused, with nothing left behind, when it is
+// cut short, has the wrong magic or version, a length past its end or its parent chunk, an
+// unknown class, a reference index out of range, an object not reachable from the root, a
+// reference the framework refuses (a cycle) or the object does not take (the wrong kind), or
+// none in a slot that the object cannot do without (one its construction filled).
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/reference.h"
+
+class ClassRegistry;
+
+class HOST_API SceneFile {
+ public:
+  static constexpr std::uint8_t MAGIC[8] = {'L', 'T', 'S', 'C', 'E', 'N', 'E', 0x1A};
+  static constexpr std::uint32_t VERSION = 1;
+
+  static constexpr std::uint16_t OBJECTS_CHUNK = 0x0001;
+  static constexpr std::uint16_t OBJECT_CHUNK = 0x0010;
+  static constexpr std::uint16_t CLASS_CHUNK = 0x0011;
+  static constexpr std::uint16_t DATA_CHUNK = 0x0012;
+  static constexpr std::uint16_t REFS_CHUNK = 0x0013;
+
+  // The bytes of the scene rooted at root. False, with a one-line error, when an object's
+  // Save fails.
+  static bool Write(ReferenceTarget* root, std::vector<std::uint8_t>& bytes, std::string& error);
+  // Writes the scene to a temporary file beside path and renames it into place, so a failed
+  // save leaves whatever was at path as it was. Errors name the file.
+  static bool Save(ReferenceTarget* root, const std::string& path, std::string& error);
+
+  // The root of the scene in bytes, which the caller owns (DeleteMe releases the whole graph),
+  // or none with error "name: byte N: what is wrong".
+  static ReferenceTarget* Read(const ClassRegistry& registry, std::span<const std::uint8_t> bytes,
+                               const std::string& name, std::string& error);
+  static ReferenceTarget* Load(const ClassRegistry& registry, const std::string& path,
+                               std::string& error);
+};
