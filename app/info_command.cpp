@@ -5,6 +5,7 @@
 
 #include "app/commands.h"
 #include "app/plugin_location.h"
+#include "app/plugin_texture.h"
 #include "host/mtlbase.h"
 #include "host/paramblock.h"
 #include "standin/class_registry.h"
@@ -20,10 +21,7 @@ const char* const USAGE =
     "  --plugin PATH  the plug-in library (default: the lumatide.DLT beside this program)\n";
 
 void PrintParameters(ReferenceTarget* object) {
-  IParamBlock* block = nullptr;
-  for (int i = 0; i < object->NumRefs() && !block; ++i) {
-    block = dynamic_cast<IParamBlock*>(object->GetReference(i));
-  }
+  IParamBlock* block = PluginTexture::ParametersOf(*object);
   if (!block) return;
   std::printf("    parameters: %d\n", block->NumParams());
   for (int i = 0; i < block->NumParams(); ++i) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/commands.h"
+#include "app/replacing_file.h"
 
 namespace {
 struct Command {
@@ -13,6 +14,9 @@ struct Command {
 };
 
 const Command COMMANDS[] = {
+    {"render", RunRender, "render the texture at a time to a PNG or OpenEXR image"},
+    {"animate", RunAnimate, "render a range of frames to numbered image files"},
+    {"preview", RunPreview, "write the viewport's preview of the texture as a 16-bit PNG"},
     {"info", RunInfo, "describe the plug-in library and its texture's parameters"},
 };
 
@@ -24,6 +28,7 @@ void PrintUsage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReplacingFile::RemoveOnSignals();
   if (argc < 2) {
     PrintUsage(stderr);
     return EXIT_USAGE;

@@ -1,0 +1,16 @@
+#pragma once
+// The numbered file names of an animation's frames: a pattern with one frame-number field,
+// "%d" or "%0Nd" (N digits, zero-padded), and "%%" for a percent sign.
+#include <string>
+
+class FramePattern {
+ public:
+  // False with a one-line error when text has no frame-number field, more than one, or a "%"
+  // followed by anything else. The pattern is never handed to a formatting function.
+  bool Parse(const std::string& text, std::string& error);
+  std::string PathOf(int frame) const;
+
+ private:
+  std::string prefix, suffix;
+  int width = 0;  // digits to zero-pad to; 0 for none
+};

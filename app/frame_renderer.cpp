@@ -1,0 +1,20 @@
+#include "app/frame_renderer.h"
+
+#include <new>
+
+FrameRenderer::FrameRenderer(int w, int h, int threads)
+    : width(w), height(h), renderer(threads) {}
+
+bool FrameRenderer::RenderToFile(TextureMap& map, TimeTick t, const std::string& path,
+                                 ImageFormat format, std::string& error) {
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  try {
+    pixels.resize(count);
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory for " + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels";
+    return false;
+  }
+  renderer.Render(map, t, width, height, pixels.data());
+  return WriteImage(path, format, width, height, pixels.data(), error);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Renders a texture at a time into an image file, reusing one picture buffer for every frame.
+#include <string>
+#include <vector>
+
+#include "app/image_writer.h"
+#include "host/mtlbase.h"
+#include "standin/renderer.h"
+
+class FrameRenderer {
+ public:
+  FrameRenderer(int width, int height, int threads);
+  // False with a one-line error when memory runs out or the file cannot be written.
+  bool RenderToFile(TextureMap& map, TimeTick t, const std::string& path, ImageFormat format,
+                    std::string& error);
+
+ private:
+  int width, height;
+  Renderer renderer;
+  std::vector<ColorA> pixels;
+};

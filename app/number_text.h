@@ -1,0 +1,13 @@
+#pragma once
+// Numbers as users type them on the command line: the whole text must be the number.
+#include <cstdint>
+#include <string>
+
+#include "host/values.h"
+
+// A decimal integer from min to max.
+bool ParseInteger(const std::string& text, std::int64_t min, std::int64_t max, std::int64_t& out);
+// A finite decimal number, rounded to the nearest 32-bit float.
+bool ParseFloat(const std::string& text, float& out);
+// "R,G,B": three finite numbers.
+bool ParseColor(const std::string& text, Color& out);

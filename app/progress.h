@@ -1,0 +1,25 @@
+#pragma once
+// How far an animation has got: on a terminal a bar with frames done, rate and time left; else
+// a plain line per frame; nothing when quiet.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+class Progress {
+ public:
+  enum class Style { QUIET, LINES, BAR };
+  // BAR when out is a terminal, LINES otherwise, QUIET when quiet.
+  static Style StyleFor(bool quiet, std::FILE* out);
+
+  Progress(int total, Style style, std::FILE* out);
+  void FrameDone(int frame, const std::string& path);
+  // Ends the bar's line.
+  void Finish();
+
+ private:
+  int total;
+  int done = 0;
+  Style style;
+  std::FILE* out;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The host's renderer for one view: a unit plane seen head-on, filling the picture.
+//
+// Pixel (x, y), y counted from the top row, is shaded at
+//   u = (x + 0.5) / width,  v = 1 - (y + 0.5) / height,
+// each computed in double precision and rounded once to a 32-bit float, with the derivatives
+// du = 1 / width and dv = 1 / height rounded the same way.
+#include "host/mtlbase.h"
+
+class HOST_API Renderer {
+ public:
+  // threads: how many threads share the rows, the calling thread among them (at least 1).
+  explicit Renderer(int threads);
+
+  // Brings map up to date for t on the calling thread, as the host does before it renders,
+  // then calls EvaluateColor once per pixel, each thread with its own shading context. out
+  // receives width x height colors, rows top first. While the threads run, map is only read.
+  void Render(TextureMap& map, TimeTick t, int width, int height, ColorA* out) const;
+
+  static float SampleU(int x, int width);
+  static float SampleV(int y, int height);
+
+  int Threads() const { return threads; }
+
+ private:
+  int threads;
+};
