@@ -1,0 +1,160 @@
+// The generated resource script, compiled by a real resource compiler when one is installed,
+// yields the resources that lumatide.DLT carries.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "standin/module_resources.h"
+#include "tests/resources/dialog_template_reader.h"
+#include "tests/resources/plugin_module.h"
+#include "tests/resources/temp_folder.h"
+
+extern char** environ;
+
+namespace resource_test {
+namespace {
+
+constexpr const char* RESOURCE_COMPILER = "x86_64-w64-mingw32-windres";
+
+std::filesystem::path OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const auto candidate = std::filesystem::path(dir.empty() ? "." : dir) / program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+// Runs the program with these arguments and no shell; its error output goes to errorFile.
+int RunProgram(const std::vector<std::string>& args, const std::filesystem::path& errorFile) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct ResourceKey {
+  std::uint16_t type, id, language;
+  auto operator<=>(const ResourceKey&) const = default;
+};
+
+// The resources of a compiled .res file: each entry is a header (data size, header size,
+// type, name, data version, flags, language, version, characteristics), then its data, both
+// padded to DWORDs. Types and names here are all ordinals.
+std::map<ResourceKey, std::vector<std::uint8_t>> ReadResFile(const std::vector<std::uint8_t>& res,
+                                                             std::string& error) {
+  std::map<ResourceKey, std::vector<std::uint8_t>> found;
+  std::size_t at = 0;
+  while (at + 8 <= res.size()) {
+    TemplateCursor header(std::span<const std::uint8_t>(res).subspan(at));
+    const std::uint32_t dataSize = header.Dword();
+    const std::uint32_t headerSize = header.Dword();
+    const NameOrOrdinal type = header.Slot();
+    const NameOrOrdinal name = header.Slot();
+    header.AlignToDword();
+    header.Dword();  // data version
+    header.Word();   // memory flags
+    const std::uint16_t language = header.Word();
+    if (!header.Ok() || headerSize > res.size() - at || dataSize > res.size() - at - headerSize) {
+      error = "a damaged entry at offset " + std::to_string(at);
+      return {};
+    }
+    const auto data = res.begin() + static_cast<std::ptrdiff_t>(at + headerSize);
+    if (type.isOrdinal && name.isOrdinal && dataSize > 0) {
+      found[{type.ordinal, name.ordinal, language}] = std::vector(data, data + dataSize);
+    }
+    at = (at + headerSize + dataSize + 3) & ~std::size_t{3};
+  }
+  return found;
+}
+
+// The template with its named window classes in upper case, as that compiler writes them.
+std::vector<std::uint8_t> WithClassNamesUpperCase(std::span<const std::uint8_t> bytes) {
+  std::vector<std::uint8_t> folded(bytes.begin(), bytes.end());
+  std::string error;
+  const auto dialog = ReadDialogTemplate(bytes, error);
+  if (!dialog) return folded;
+  for (const DialogItem& item : dialog->items) {
+    if (item.windowClass.isOrdinal) continue;
+    for (std::size_t i = 0; i < item.windowClass.name.size(); ++i) {
+      auto& low = folded[item.windowClass.offset + 2 * i];
+      if (folded[item.windowClass.offset + 2 * i + 1] == 0) {
+        low = static_cast<std::uint8_t>(std::toupper(low));
+      }
+    }
+  }
+  return folded;
+}
+
+std::string FirstDifference(const std::vector<std::uint8_t>& a,
+                            const std::vector<std::uint8_t>& b) {
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (a[i] != b[i]) return "first difference at offset " + std::to_string(i);
+  }
+  return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+TEST(ResourceCompiler, CompilesTheScriptIntoTheResourcesThePluginCarries) {
+  const std::filesystem::path compiler = OnPath(RESOURCE_COMPILER);
+  if (compiler.empty()) GTEST_SKIP() << RESOURCE_COMPILER << " is not on PATH";
+  TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+  const auto res = folder.path / "lumatide.res";
+  const auto errors = folder.path / "errors.txt";
+  // It preprocesses the script first; the build's own compiler does that as C.
+  const int status = RunProgram(
+      {compiler.string(), "--preprocessor=" LUMATIDE_RC_PREPROCESSOR, "--preprocessor-arg=-E",
+       "--preprocessor-arg=-xc", "--preprocessor-arg=-DRC_INVOKED", "--input=" LUMATIDE_RC_PATH,
+       "--output-format=res", "--output=" + res.string()},
+      errors);
+  const std::vector<std::uint8_t> complaint = ReadAll(errors);
+  ASSERT_EQ(status, 0) << std::string(complaint.begin(), complaint.end());
+
+  std::string error;
+  const auto compiled = ReadResFile(ReadAll(res), error);
+  ASSERT_TRUE(error.empty()) << error;
+  PluginModule plugin(LUMATIDE_PLUGIN_PATH);
+  ASSERT_NE(plugin.instance, nullptr) << plugin.error;
+
+  const auto dialog = compiled.find({RT_DIALOG, 1038, 1033});
+  ASSERT_NE(dialog, compiled.end()) << "no dialog 1038 in language 1033";
+  const auto ours = WithClassNamesUpperCase(FindModuleResource(plugin.instance, RT_DIALOG, 1038));
+  EXPECT_EQ(dialog->second, ours) << FirstDifference(dialog->second, ours);
+
+  const auto bitmap = compiled.find({RT_BITMAP, 110, 1033});
+  ASSERT_NE(bitmap, compiled.end()) << "no bitmap 110 in language 1033";
+  const auto banner = FindModuleResource(plugin.instance, RT_BITMAP, 110);
+  EXPECT_EQ(bitmap->second, std::vector(banner.begin(), banner.end()))
+      << FirstDifference(bitmap->second, std::vector(banner.begin(), banner.end()));
+  EXPECT_EQ(compiled.size(), 2u);
+}
+
+}  // namespace
+}  // namespace resource_test
