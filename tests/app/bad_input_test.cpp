@@ -1,0 +1,128 @@
+// Bad input to lumatide-host: one line on stderr naming the fault, exit status 2 for usage
+// and 1 for runtime failures, and nothing written or replaced.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host_process.h"
+
+namespace {
+struct BadInput {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* says;  // part of the error line
+};
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Each case runs in a folder holding an image it must not replace, a file that is no
+// plug-in, and a folder whose name looks like an image.
+class BadInputTest : public ::testing::TestWithParam<BadInput> {
+ protected:
+  void SetUp() override {
+    Write(folder / "keep.png", "an earlier picture");
+    Write(folder / "fake.DLT", "not a library");
+    ASSERT_EQ(mkdir((folder / "folder.png").c_str(), 0755), 0);
+  }
+  TempFolder folder;
+};
+
+TEST_P(BadInputTest, GetsOneLineAndTheRightStatusAndWritesNothing) {
+  const BadInput& c = GetParam();
+  const std::vector<std::string> before = folder.Files();
+  const HostRun run = RunHost(c.args, folder.Path());
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(run.err.rfind("lumatide-host", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(folder.Files(), before);
+  EXPECT_EQ(Contents(folder / "keep.png"), "an earlier picture");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadInputTest,
+    ::testing::Values(
+        BadInput{"unknown_command", {"paint"}, 2, "unknown command 'paint'"},
+        BadInput{"unknown_option", {"render", "--colour", "red"}, 2, "unknown option '--colour'"},
+        BadInput{"stray_argument", {"render", "picture.png"}, 2, "unexpected argument 'picture.png'"},
+        BadInput{"missing_value", {"render", "--size"}, 2, "--size needs a value"},
+        BadInput{"flag_with_value", {"render", "--quiet=yes"}, 2, "--quiet takes no value"},
+        BadInput{"unknown_parameter", {"render", "--out", "keep.png", "--set", "hue=1"}, 2,
+                 "unknown parameter 'hue'"},
+        BadInput{"unknown_key_parameter", {"animate", "--key", "hue@0=1"}, 2, "unknown parameter 'hue'"},
+        BadInput{"unknown_preview_parameter", {"preview", "--set", "hue=1"}, 2, "unknown parameter 'hue'"},
+        BadInput{"set_without_value", {"render", "--set", "ux-phase"}, 2, "is not NAME=VALUE"},
+        BadInput{"malformed_number", {"render", "--set", "ux-phase=1.5x"}, 2, "'1.5x'"},
+        BadInput{"number_not_finite", {"render", "--set", "ux-iter=inf"}, 2, "'inf'"},
+        BadInput{"malformed_color", {"render", "--set", "high=1,2"}, 2, "'1,2'"},
+        BadInput{"color_with_four_parts", {"render", "--set", "low=1,2,3,4"}, 2, "'1,2,3,4'"},
+        BadInput{"number_for_a_color", {"render", "--set", "high=0.5"}, 2, "takes a color R,G,B"},
+        BadInput{"color_for_a_number", {"render", "--set", "ux-iter=1,2,3"}, 2, "takes a number"},
+        BadInput{"set_and_key_at_zero", {"render", "--set", "ux-iter=1", "--key", "ux-iter@0=2"}, 2,
+                 "by --set and by a --key at time 0"},
+        BadInput{"malformed_time", {"render", "--time", "1.5"}, 2, "'1.5' is not a time"},
+        BadInput{"time_out_of_range", {"render", "--time", "2147483648"}, 2, "is not a time"},
+        BadInput{"malformed_key", {"render", "--key", "ux-phase=1"}, 2, "is not NAME@TIME=VALUE"},
+        BadInput{"malformed_key_time", {"render", "--key", "ux-phase@soon=1"}, 2, "'soon'"},
+        BadInput{"size_zero", {"render", "--size", "0"}, 2, "'0' is not a size from 1 to 16384"},
+        BadInput{"size_negative", {"render", "--size", "-4"}, 2, "'-4' is not a size"},
+        BadInput{"size_too_large", {"render", "--size", "16385"}, 2, "'16385' is not a size"},
+        BadInput{"width_zero", {"render", "--width", "0"}, 2, "--width"},
+        BadInput{"height_too_large", {"animate", "--height", "20000"}, 2, "--height"},
+        BadInput{"size_malformed", {"render", "--size", "12px"}, 2, "'12px'"},
+        BadInput{"threads_zero", {"render", "--threads", "0"}, 2, "thread count"},
+        BadInput{"unknown_extension", {"render", "--out", "picture.jpg"}, 2, "neither .png nor .exr"},
+        BadInput{"no_extension", {"render", "--out", "picture"}, 2, "neither .png nor .exr"},
+        BadInput{"missing_folder", {"render", "--out", "missing/picture.png"}, 1, "no folder 'missing'"},
+        BadInput{"output_is_a_folder", {"render", "--out", "folder.png"}, 1, "it is a folder"},
+        BadInput{"plugin_missing", {"render", "--plugin", "nowhere.DLT"}, 1, "nowhere.DLT: no such file"},
+        BadInput{"not_a_plugin", {"render", "--plugin", "fake.DLT"}, 1, "fake.DLT: not a plug-in"},
+        BadInput{"plugin_is_a_folder", {"preview", "--plugin", "folder.png"}, 1, "not a file"},
+        BadInput{"frames_backwards", {"animate", "--frames", "9..3"}, 2, "runs backwards"},
+        BadInput{"frames_malformed", {"animate", "--frames", "3-9"}, 2, "'3-9' is not a frame range"},
+        BadInput{"frames_beyond_time", {"animate", "--frames", "0..13421773"}, 2, "is not a frame range"},
+        BadInput{"animate_without_time", {"animate", "--time", "160"}, 2, "unknown option '--time'"},
+        BadInput{"pattern_without_number", {"animate", "--out", "frame.png"}, 2, "no frame number"},
+        BadInput{"pattern_with_two_numbers", {"animate", "--out", "%d_%d.png"}, 2, "more than one"},
+        BadInput{"pattern_with_other_field", {"animate", "--out", "%s_%04d.png"}, 2, "a '%' must begin"},
+        BadInput{"pattern_extension", {"animate", "--out", "f_%03d.tif"}, 2, "neither .png nor .exr"},
+        BadInput{"pattern_missing_folder", {"animate", "--frames", "1..2", "--out", "no/f_%d.png"}, 1,
+                 "no folder 'no'"},
+        BadInput{"preview_size_zero", {"preview", "--size", "0"}, 2, "'0' is not a size from 1 to 65535"},
+        BadInput{"preview_size_negative", {"preview", "--size", "-1"}, 2, "'-1' is not a size"},
+        BadInput{"preview_size_too_large", {"preview", "--size", "65536"}, 2, "'65536' is not a size"},
+        BadInput{"preview_not_png", {"preview", "--out", "preview.exr"}, 2, "does not end in .png"},
+        BadInput{"preview_missing_plugin", {"preview", "--plugin", "nowhere.DLT"}, 1, "no such file"}),
+    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+TEST(BadInput, AReadOnlyFolderIsRefusedBeforeRendering) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write anywhere";
+  TempFolder folder;
+  const std::string locked = folder / "locked";
+  ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+  const HostRun run = RunHost({"render", "--out", "locked/picture.png"}, folder.Path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write 'locked/picture.png'"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::is_empty(locked));
+}
+}  // namespace

@@ -1,0 +1,160 @@
+// lumatide-host render end to end: the pictures it writes, read back, against the formula.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host_process.h"
+#include "image_files.h"
+#include "wave_formula.h"
+
+namespace {
+// Every pixel of an EXR render against the formula, bit for bit.
+void ExpectExactRender(const ExrPicture& picture, const WaveParams& p, int width, int height) {
+  ASSERT_EQ(picture.error, "");
+  ASSERT_EQ(picture.width, width);
+  ASSERT_EQ(picture.height, height);
+  EXPECT_EQ(picture.channels, (std::vector<std::string>{"A", "B", "G", "R"}));
+  int wrong = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const ColorA want = RenderedColor(p, PixelU(x, width), PixelV(y, height));
+      const ColorA& got = picture.At(x, y);
+      if (std::memcmp(&want, &got, sizeof want) != 0 && ++wrong <= 3) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << "): got (" << got.r << ", " << got.g
+                      << ", " << got.b << ", " << got.a << "), want (" << want.r << ", "
+                      << want.g << ", " << want.b << ", " << want.a << ")";
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels that differ from the formula";
+}
+
+TEST(Render, WithNoOptionsWritesTheDefaultsToLumatidePngAndSaysSo) {
+  TempFolder folder;
+  const HostRun run = RunHost({"render"}, folder.Path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "lumatide.png\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"lumatide.png"});
+
+  const PngPicture png = ReadPng(folder / "lumatide.png");
+  ASSERT_EQ(png.error, "");
+  ASSERT_EQ(png.width, 512);
+  ASSERT_EQ(png.height, 512);
+  ASSERT_EQ(png.bitDepth, 8);
+  ASSERT_EQ(png.channels, 4);
+  const WaveParams defaults;
+  int wrong = 0, clamped = 0;
+  for (int y = 0; y < 512; ++y) {
+    for (int x = 0; x < 512; ++x) {
+      const ColorA c = RenderedColor(defaults, PixelU(x, 512), PixelV(y, 512));
+      const float channels[4] = {c.r, c.g, c.b, c.a};
+      for (int i = 0; i < 4; ++i) {
+        clamped += channels[i] < 0.0f || channels[i] > 1.0f;
+        if (png.At(x, y, i) != Channel8(channels[i]) && ++wrong <= 3) {
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ") channel " << i << ": got "
+                        << png.At(x, y, i) << ", want " << int{Channel8(channels[i])};
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(clamped, 0) << "the defaults should push some channels past [0, 1]";
+}
+
+TEST(Render, ExrHoldsExactlyWhatEvaluateColorGaveAtEveryPixel) {
+  TempFolder folder;
+  const HostRun run = RunHost({"render", "--out", "wave.exr"}, folder.Path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "wave.exr\n");
+  ExpectExactRender(ReadExr(folder / "wave.exr"), WaveParams(), 512, 512);
+}
+
+TEST(Render, WidthAndHeightAreNotConfused) {
+  TempFolder folder;
+  const HostRun run =
+      RunHost({"render", "--width=7", "--height=3", "--out=odd.EXR", "--quiet"}, folder.Path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "") << "--quiet prints nothing";
+  ExpectExactRender(ReadExr(folder / "odd.EXR"), WaveParams(), 7, 3);
+}
+
+TEST(Render, ManyThreadsGiveTheSameImageAsOne) {
+  TempFolder folder;
+  for (const char* threads : {"1", "7"}) {
+    const HostRun run = RunHost({"render", "--width", "301", "--height", "97", "--threads",
+                                 threads, "--out", std::string("t") + threads + ".exr"},
+                                folder.Path());
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  const ExrPicture one = ReadExr(folder / "t1.exr"), seven = ReadExr(folder / "t7.exr");
+  ASSERT_EQ(one.error, "");
+  ASSERT_EQ(seven.error, "");
+  ASSERT_EQ(one.pixels.size(), seven.pixels.size());
+  EXPECT_EQ(std::memcmp(one.pixels.data(), seven.pixels.data(),
+                        one.pixels.size() * sizeof(ColorA)),
+            0);
+}
+
+struct SettingCase {
+  const char* name;
+  std::vector<std::string> args;
+  WaveParams expected;
+};
+
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+
+WaveParams With(void (*change)(WaveParams&)) {
+  WaveParams p;
+  change(p);
+  return p;
+}
+
+class RenderSettings : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(RenderSettings, ChangeExactlyTheParameterNamed) {
+  TempFolder folder;
+  std::vector<std::string> args = {"render", "--width", "24", "--height", "16", "--out", "s.exr"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const HostRun run = RunHost(args, folder.Path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  ExpectExactRender(ReadExr(folder / "s.exr"), GetParam().expected, 24, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NamesValuesAndKeys, RenderSettings,
+    ::testing::Values(
+        SettingCase{"dashed", {"--set", "ux-phase=0.3"}, With([](WaveParams& p) { p.uxPhase = 0.3f; })},
+        SettingCase{"run_together", {"--set", "UXPhase=0.3"}, With([](WaveParams& p) { p.uxPhase = 0.3f; })},
+        SettingCase{"as_reported", {"--set", "UX Phase=0.3"}, With([](WaveParams& p) { p.uxPhase = 0.3f; })},
+        SettingCase{"upper_case_iter", {"--set=VY-ITER=0.25"}, With([](WaveParams& p) { p.vyIter = 0.25f; })},
+        SettingCase{"ux_iter", {"--set", "ux iter=0.05"}, With([](WaveParams& p) { p.uxIter = 0.05f; })},
+        SettingCase{"vy_phase", {"--set", "vy-phase=-1.25"}, With([](WaveParams& p) { p.vyPhase = -1.25f; })},
+        SettingCase{"high_alias", {"--set", "high=0.1,0.5,0.9"},
+                    With([](WaveParams& p) { p.high = Color(0.1f, 0.5f, 0.9f); })},
+        SettingCase{"reported_color_name", {"--set", "off=0.1, 0.5, 0.9"},
+                    With([](WaveParams& p) { p.high = Color(0.1f, 0.5f, 0.9f); })},
+        SettingCase{"low_alias", {"--set", "low=0,1,0"},
+                    With([](WaveParams& p) { p.low = Color(0.0f, 1.0f, 0.0f); })},
+        // The texture clamps its cached colors into [0, 1].
+        SettingCase{"color_clamped", {"--set", "ON=1.5,-0.25,0.5"},
+                    With([](WaveParams& p) { p.low = Color(1.0f, 0.0f, 0.5f); })},
+        SettingCase{"last_set_wins", {"--set", "ux-phase=9", "--set", "ux-phase=0.5"},
+                    With([](WaveParams& p) { p.uxPhase = 0.5f; })},
+        // 1 + (2 - 1) * 80 / 320 = 1.25 between the keys.
+        SettingCase{"key_interpolated", {"--key", "vy-phase@0=1", "--key", "vy-phase@320=2", "--time", "80"},
+                    With([](WaveParams& p) { p.vyPhase = 1.25f; })},
+        SettingCase{"key_held_after_last", {"--key", "vy-phase@0=1", "--key", "vy-phase@320=2", "--time", "4000"},
+                    With([](WaveParams& p) { p.vyPhase = 2.0f; })},
+        SettingCase{"key_held_before_first", {"--key", "vy-phase@160=1", "--key", "vy-phase@320=2", "--time", "-50"},
+                    With([](WaveParams& p) { p.vyPhase = 1.0f; })},
+        // --set gives the key at 0: halfway from 0.5 at 0 to 1.5 at 320.
+        SettingCase{"set_is_the_key_at_zero", {"--set", "ux-phase=0.5", "--key", "ux-phase@320=1.5", "--time", "160"},
+                    With([](WaveParams& p) { p.uxPhase = 1.0f; })},
+        // Halfway between (0,0,0) and (1,0.5,0.25).
+        SettingCase{"color_key", {"--key", "high@0=0,0,0", "--key", "high@160=1,0.5,0.25", "--time", "80"},
+                    With([](WaveParams& p) { p.high = Color(0.5f, 0.25f, 0.125f); })}),
+    [](const ::testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
+}  // namespace
