@@ -7,7 +7,7 @@
 
 #include "standin/display_texture.h"
 
-class HOST_API ViewportDisplay : public DisplayHandleMaker {
+class HOST_API ViewportDisplay final : public DisplayHandleMaker {
  public:
   // size: the pixels per side this viewport asks for, passed on as given.
   explicit ViewportDisplay(int size);
