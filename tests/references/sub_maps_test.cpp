@@ -65,6 +65,8 @@ struct SlotCase {
   const char* slot;
 };
 
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.name; }
+
 class SlotNameTest : public TextureTest, public ::testing::WithParamInterface<SlotCase> {};
 
 TEST_P(SlotNameTest, AnswersEveryIndex) {

@@ -1,0 +1,69 @@
+#pragma once
+// What the scene tests share: a registry that knows every class, a scene with keys and both
+// kinds of sub-maps, renders of it, and a builder of scene files part by part.
+#include <cstdint>
+#include <vector>
+
+#include "plugin/lumatide_class_desc.h"
+#include "standin/built_in_class_desc.h"
+#include "standin/checker_map.h"
+#include "standin/class_registry.h"
+#include "standin/param_block.h"
+#include "standin/sample_context.h"
+#include "standin/solid_map.h"
+#include "standin/std_uvgen.h"
+#include "texture/lumatide.h"
+
+namespace scene_test {
+
+struct Registry : ClassRegistry {
+  Registry() {
+    RegisterBuiltInClasses(*this);
+    RegisterClass(&lumatideDesc);
+  }
+};
+
+// A texture with a keyed wave, a checker with a keyed color and its own mapping as High, and
+// as Low another Lumatide whose Low is a keyed solid color.
+inline Lumatide* MakeScene() {
+  auto* texture = new Lumatide;
+  texture->SetName("Sea");
+  texture->SetGBufferId(4);
+  texture->paramBlock->SetKey(PARAM_UX_PHASE, 0, 0.5f);
+  texture->paramBlock->SetKey(PARAM_UX_PHASE, 4800, 3.0f);
+  texture->SetVYIter(0.25f, 0);
+
+  auto* checker = new CheckerMap;
+  checker->SetName("Tiles");
+  checker->paramBlock->SetKey(0, 0, Color(0.2f, 0.4f, 0.6f));
+  checker->paramBlock->SetKey(0, 3200, Color(1.0f, 0.5f, 0.0f));
+  dynamic_cast<StdUVGen*>(checker->coordGen)->SetSettings({0.25f, 0.0f, 3.0f, 2.0f, 0.5f});
+  texture->SetSubMap(0, checker);
+
+  auto* inner = new Lumatide;
+  auto* solid = new SolidMap;
+  solid->paramBlock->SetKey(0, 1600, Color(0.0f, 1.0f, 0.25f));
+  solid->paramBlock->SetKey(0, 4800, Color(0.5f, 0.5f, 1.0f));
+  inner->SetSubMap(1, solid);
+  inner->SetColor(0, Color(0.9f, 0.9f, 0.1f), 0);
+  texture->SetSubMap(1, inner);
+  return texture;
+}
+
+// Colors on a 9 x 9 grid over two tiles at time t, after the refresh a renderer makes.
+inline std::vector<ColorA> Render(TextureMap* map, TimeTick t) {
+  Interval valid = FOREVER;
+  map->UpdateCache(t, valid);
+  std::vector<ColorA> colors;
+  SampleContext sc;
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 9; ++x) {
+      sc.uv = {x * 0.25f - 1.0f, y * 0.25f - 1.0f};
+      sc.duv = {0.25f, 0.25f};
+      colors.push_back(map->EvaluateColor(sc));
+    }
+  }
+  return colors;
+}
+
+}  // namespace scene_test
