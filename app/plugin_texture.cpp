@@ -1,23 +1,58 @@
 #include "app/plugin_texture.h"
 
+#include "standin/built_in_class_desc.h"
+#include "standin/checker_map.h"
+#include "standin/scene_file.h"
+#include "standin/solid_map.h"
+
 PluginTexture::~PluginTexture() {
   if (map) map->DeleteMe();
 }
 
-bool PluginTexture::Load(const std::string& path, std::string& error) {
+ClassDesc* PluginTexture::LoadLibrary(const std::string& path, std::string& error) {
   const ClassRegistry::Library* lib = registry.LoadLibrary(path, error);
-  if (!lib) return false;
+  if (!lib) return nullptr;
+  RegisterBuiltInClasses(registry);
   for (ClassDesc* desc : lib->classes) {
-    if (desc->SuperClassCode() != TEXMAP_CLASS_CODE) continue;
-    ReferenceTarget* object = desc->CreateInstance(0);
-    map = dynamic_cast<TextureMap*>(object);
-    if (map) return true;
-    if (object) object->DeleteMe();
-    error = path + ": class \"" + desc->DisplayName() + "\" could not create a texture";
-    return false;
+    if (desc->SuperClassCode() == TEXMAP_CLASS_CODE) return textureClass = desc;
   }
   error = path + ": the plug-in offers no texture map";
+  return nullptr;
+}
+
+bool PluginTexture::Load(const std::string& path, std::string& error) {
+  ClassDesc* desc = LoadLibrary(path, error);
+  if (!desc) return false;
+  ReferenceTarget* object = desc->CreateInstance(0);
+  map = dynamic_cast<TextureMap*>(object);
+  if (map) return true;
+  if (object) object->DeleteMe();
+  error = path + ": class \"" + desc->DisplayName() + "\" could not create a texture";
   return false;
+}
+
+bool PluginTexture::LoadScene(const std::string& path, const std::string& scenePath,
+                              std::string& error) {
+  if (!LoadLibrary(path, error)) return false;
+  ReferenceTarget* root = SceneFile::Load(registry, scenePath, error);
+  if (!root) return false;
+  map = dynamic_cast<TextureMap*>(root);
+  if (map) return true;
+  root->DeleteMe();
+  error = scenePath + ": the scene's root is not a texture map";
+  return false;
+}
+
+TextureMap* PluginTexture::CreateMap(const std::string& kind) {
+  ClassDesc* desc = kind == "checker"    ? registry.Find(TEXMAP_CLASS_CODE, CHECKER_MAP_CLASS_ID)
+                    : kind == "solid"    ? registry.Find(TEXMAP_CLASS_CODE, SOLID_MAP_CLASS_ID)
+                    : kind == "lumatide" ? textureClass
+                                         : nullptr;
+  if (!desc) return nullptr;
+  ReferenceTarget* object = desc->CreateInstance(0);
+  if (auto* created = dynamic_cast<TextureMap*>(object)) return created;
+  if (object) object->DeleteMe();
+  return nullptr;
 }
 
 IParamBlock* PluginTexture::ParametersOf(ReferenceTarget& object) {

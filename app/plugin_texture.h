@@ -18,6 +18,13 @@ class PluginTexture {
   // Loads the library at path and creates a texture of its first texture-map class. False,
   // with a one-line error, when the file is missing, is no plug-in, or offers no texture.
   bool Load(const std::string& path, std::string& error);
+  // Loads the library at path, then the scene file whose root becomes the texture. False,
+  // with a one-line error naming the file, when either cannot be loaded or the root is no
+  // texture map.
+  bool LoadScene(const std::string& path, const std::string& scenePath, std::string& error);
+  // A new texture map by its kind: "checker" and "solid" are the host's own, "lumatide" the
+  // plug-in's texture class; none for another kind. Call after Load or LoadScene.
+  TextureMap* CreateMap(const std::string& kind);
 
   TextureMap& Map() { return *map; }
   // The parameter block among the texture's references; none if it holds none.
@@ -25,6 +32,11 @@ class PluginTexture {
   static IParamBlock* ParametersOf(ReferenceTarget& object);
 
  private:
+  // The library's first texture-map class, after loading it into a registry that also
+  // knows the host's own classes.
+  ClassDesc* LoadLibrary(const std::string& path, std::string& error);
+
   ClassRegistry registry;
+  ClassDesc* textureClass = nullptr;
   TextureMap* map = nullptr;
 };

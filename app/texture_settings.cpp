@@ -51,6 +51,23 @@ void TextureSettings::Register(OptionParser& parser) {
       return false;
     });
   }
+  parser.Value("--scene", [this](const std::string& v, std::string&) {
+    scenePath = v;
+    return true;
+  });
+  parser.Value("--map", [this](const std::string& v, std::string& error) {
+    const auto equals = v.find('=');
+    const std::string slot = Folded(v.substr(0, equals));
+    const std::string kind = equals == std::string::npos ? "" : Folded(v.substr(equals + 1));
+    const int i = slot == "high" ? 0 : slot == "low" ? 1 : -1;
+    if (i < 0 || (kind != "checker" && kind != "solid" && kind != "lumatide" && kind != "none")) {
+      error = "'" + v + "' is not SLOT=KIND with SLOT high or low and KIND checker, solid, " +
+              "lumatide or none";
+      return false;
+    }
+    mapKind[i] = kind;
+    return true;
+  });
   parser.Value("--set", [this](const std::string& v, std::string& error) {
     const auto equals = v.find('=');
     if (equals == std::string::npos || equals == 0) {
@@ -114,6 +131,14 @@ std::string TextureSettings::Help() const {
         "  --time T              the time to render, in ticks (default 0); 160 ticks make a\n"
         "                        frame, at 30 frames a second.\n";
   }
+  help +=
+      "  --map SLOT=KIND       give sub-map SLOT (high or low) a new map of KIND: checker (two\n"
+      "                        colors in squares, 2 x 2 per tile), solid (one color) or\n"
+      "                        lumatide (another texture of the plug-in), each with its\n"
+      "                        defaults; none removes the slot's map\n"
+      "  --scene FILE          start from the texture saved in FILE by 'lumatide-host scene\n"
+      "                        save' instead of a new one; --set, --key and --map then change\n"
+      "                        the loaded texture\n";
   help += "  --plugin PATH         the plug-in library (default: the lumatide.DLT beside this\n"
           "                        program)\n";
   return help;
@@ -170,11 +195,27 @@ bool TextureSettings::Apply(IParamBlock& block, std::string& error) const {
 }
 
 int TextureSettings::MakeTexture(PluginTexture& texture, std::string& error) const {
-  if (!texture.Load(pluginPath, error)) return EXIT_RUNTIME;
+  const bool loaded = scenePath.empty() ? texture.Load(pluginPath, error)
+                                        : texture.LoadScene(pluginPath, scenePath, error);
+  if (!loaded) return EXIT_RUNTIME;
   IParamBlock* block = texture.Parameters();
   if (!block) {
-    error = pluginPath + ": the texture has no parameter block";
+    error = (scenePath.empty() ? pluginPath : scenePath) + ": the texture has no parameter block";
     return EXIT_RUNTIME;
   }
-  return Apply(*block, error) ? 0 : EXIT_USAGE;
+  if (!Apply(*block, error)) return EXIT_USAGE;
+  for (int i = 0; i < 2; ++i) {
+    if (mapKind[i].empty()) continue;
+    if (texture.Map().SubMapCount() <= i) {
+      error = "the texture has no sub-map slot " + std::to_string(i);
+      return EXIT_USAGE;
+    }
+    TextureMap* map = nullptr;
+    if (mapKind[i] != "none" && !(map = texture.CreateMap(mapKind[i]))) {
+      error = "no " + mapKind[i] + " map could be made";
+      return EXIT_RUNTIME;
+    }
+    texture.Map().SetSubMap(i, map);
+  }
+  return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The options of every command that makes a texture: which plug-in, at what time, and the
-// user's parameter values and animation keys; and how those reach the texture.
+// The options of every command that makes a texture: which plug-in, at what time, a scene
+// file to start from, the user's parameter values and animation keys, and sub-maps; and how
+// those reach the texture.
 #include <string>
 #include <vector>
 
@@ -20,9 +21,10 @@ class TextureSettings {
   const std::string& PluginPath() const { return pluginPath; }
   TimeTick Time() const { return time; }
 
-  // Loads the plug-in, creates its texture and applies the settings to it. Gives 0, or an exit
-  // status with a one-line error: EXIT_RUNTIME when the plug-in gives no texture, EXIT_USAGE
-  // for a setting the texture does not take.
+  // Loads the plug-in, creates its texture (or loads it from the --scene file) and applies the
+  // settings to it, then the --map sub-maps. Gives 0, or an exit status with a one-line error:
+  // EXIT_RUNTIME when the plug-in or the scene gives no texture, EXIT_USAGE for a setting the
+  // texture does not take.
   int MakeTexture(PluginTexture& texture, std::string& error) const;
 
   // Stores the keys, then the --set values at time 0, into block, as an edit in the panel at
@@ -43,6 +45,8 @@ class TextureSettings {
 
   bool takesTime;
   std::string pluginPath;
+  std::string scenePath;  // empty: a new texture
+  std::string mapKind[2];  // per sub-map slot: empty to leave it, else a kind or "none"
   TimeTick time = 0;
   std::vector<Assignment> assignments;
 };

@@ -40,9 +40,12 @@ std::string Describe(std::size_t index, Animatable* object) {
   return "object " + std::to_string(index) + " (" + TypeName(object) + ")";
 }
 
+}  // namespace
+
 // Depth first from the root, slots in order, each object once.
-std::vector<ReferenceTarget*> Reachable(ReferenceTarget* root) {
+std::vector<ReferenceTarget*> SceneFile::Objects(ReferenceTarget* root) {
   std::vector<ReferenceTarget*> order;
+  if (!root) return order;
   std::unordered_set<ReferenceTarget*> seen;
   std::vector<ReferenceTarget*> pending{root};
   while (!pending.empty()) {
@@ -59,6 +62,7 @@ std::vector<ReferenceTarget*> Reachable(ReferenceTarget* root) {
   return order;
 }
 
+namespace {
 // One load, with everything it has created so far; on failure it deletes all of it.
 class SceneLoader {
  public:
@@ -331,7 +335,7 @@ bool SceneFile::Write(ReferenceTarget* root, std::vector<std::uint8_t>& bytes, s
     error = "there is no scene to save";
     return false;
   }
-  const std::vector<ReferenceTarget*> objects = Reachable(root);
+  const std::vector<ReferenceTarget*> objects = Objects(root);
   std::unordered_map<ReferenceTarget*, std::int32_t> index;
   for (std::size_t i = 0; i < objects.size(); ++i) index[objects[i]] = static_cast<std::int32_t>(i);
 

@@ -45,6 +45,8 @@ class HOST_API SceneFile {
   static constexpr std::uint16_t DATA_CHUNK = 0x0012;
   static constexpr std::uint16_t REFS_CHUNK = 0x0013;
 
+  // Every object reachable from root, once, in the order a save numbers them.
+  static std::vector<ReferenceTarget*> Objects(ReferenceTarget* root);
   // The bytes of the scene rooted at root. False, with a one-line error, when an object's
   // Save fails.
   static bool Write(ReferenceTarget* root, std::vector<std::uint8_t>& bytes, std::string& error);
