@@ -7,6 +7,9 @@
 
 inline std::atomic<long> allocationCount{0};
 
+// These replace the global functions, so malloc and free pair correctly; g++ cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
   ++allocationCount;
   if (void* p = std::malloc(size ? size : 1)) return p;

@@ -1,15 +1,24 @@
 #pragma once
-// One shading sample, as the renderer hands it to materials and maps.
+// One shading sample, as the renderer hands it to materials and maps. Plain data: it is read
+// several times per sample on the hottest path of rendering.
 #include "host/host_api.h"
 #include "host/values.h"
 
 class HOST_API ShadingContext {
  public:
-  virtual ~ShadingContext() = default;
-  virtual void SetGBufferId(int id) = 0;
+  void SetGBufferId(int id) { gBufferId = id; }
   // Texture coordinates of the sample, and their change across one pixel.
-  virtual Vector2 UV() = 0;
-  virtual Vector2 DUV() = 0;
+  Vector2 UV() const { return uv; }
+  Vector2 DUV() const { return duv; }
   // Change of the surface position along u, then along v.
-  virtual void DPdUV(Vector3 dP[2]) = 0;
+  void DPdUV(Vector3 dP[2]) const {
+    dP[0] = dPdu;
+    dP[1] = dPdv;
+  }
+
+  Vector2 uv;
+  Vector2 duv;
+  Vector3 dPdu{1.0f, 0.0f, 0.0f};
+  Vector3 dPdv{0.0f, 1.0f, 0.0f};
+  int gBufferId = 0;  // what the evaluated map handed over; 0 if none
 };

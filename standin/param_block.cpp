@@ -49,16 +49,21 @@ IOResult ReadParam(ILoad* iload, ParamBlock::Param& p) {
   return IO_OK;
 }
 
-// What a store replaced, so undo and redo put values and keys back exactly.
+// What a store replaced, so undo and redo put values and keys back exactly. The entry may
+// outlive its block (a reset replaces the block): then it restores nothing.
 class ParamRestore : public RestoreObj {
  public:
-  ParamRestore(ParamBlock* block, int index, ParamBlock::Param before, ParamBlock::Param after)
-      : block(block), index(index), before(std::move(before)), after(std::move(after)) {}
-  void Restore() override { block->RestoreParam(index, before); }
-  void Redo() override { block->RestoreParam(index, after); }
+  ParamRestore(std::weak_ptr<ParamBlock* const> block, int index, ParamBlock::Param before,
+               ParamBlock::Param after)
+      : block(std::move(block)), index(index), before(std::move(before)), after(std::move(after)) {}
+  void Restore() override { Put(before); }
+  void Redo() override { Put(after); }
 
  private:
-  ParamBlock* block;
+  void Put(const ParamBlock::Param& p) {
+    if (auto alive = block.lock()) (*alive)->RestoreParam(index, p);
+  }
+  std::weak_ptr<ParamBlock* const> block;
   int index;
   ParamBlock::Param before, after;
 };
@@ -194,7 +199,7 @@ void ParamBlock::Store(int i, TimeTick t, const Value& value, bool asKey) {
   } else {
     after.constant = value;
   }
-  if (theHold.Holding()) theHold.Put(new ParamRestore(this, i, params[i], after));
+  if (theHold.Holding()) theHold.Put(new ParamRestore(self, i, params[i], after));
   RestoreParam(i, after);
 }
 
@@ -228,8 +233,8 @@ void ParamBlock::ExchangeParameters(int a, int b) {
   const int n = NumParams();
   if (a < 0 || b < 0 || a >= n || b >= n || a == b) return;
   if (theHold.Holding()) {
-    theHold.Put(new ParamRestore(this, a, params[a], params[b]));
-    theHold.Put(new ParamRestore(this, b, params[b], params[a]));
+    theHold.Put(new ParamRestore(self, a, params[a], params[b]));
+    theHold.Put(new ParamRestore(self, b, params[b], params[a]));
   }
   std::swap(params[a], params[b]);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in parameter block: constant or keyed values, linear between keys.
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "host/paramblock.h"
@@ -57,6 +58,8 @@ class HOST_API ParamBlock : public IParamBlock {
 
   std::vector<Param> params;
   std::uint32_t version;
+  // What undo entries hold of the block, so they can tell when it is gone.
+  std::shared_ptr<ParamBlock* const> self = std::make_shared<ParamBlock* const>(this);
 };
 
 constexpr Class_ID PARAM_BLOCK_CLASS_ID(0x00000008, 0x4C54504B);

@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/hold.h"
 #include "standin/param_block.h"
+#include "standin/undo_stack.h"
 #include "support/host_mocks.h"
 
 using ::testing::_;
@@ -114,5 +116,26 @@ TEST_F(ParamBlockTest, ExchangeSwapsValuesAndKeysAtEveryTime) {
   EXPECT_EQ(b->NumKeys(0), 2);
   EXPECT_EQ(b->KeyTime(0, 1), 100);
   b->DeleteMe();
+}
+TEST_F(ParamBlockTest, UndoRestoresStoresAndOutlivesItsBlockHarmlessly) {
+  UndoStack& undo = UndoStack::Instance();
+  undo.Clear();
+  block->SetKey(1, 0, 1.0f);
+  theHold.Begin();
+  block->SetValue(1, 0, 2.0f);
+  block->SetValue(1, 50, 3.0f);  // adds a key
+  theHold.Accept("Edit");
+  EXPECT_EQ(undo.Undo(), "Edit");
+  Interval valid = FOREVER;
+  EXPECT_EQ(FloatAt(0, valid), 1.0f);
+  EXPECT_EQ(block->NumKeys(1), 1);
+  EXPECT_EQ(undo.Redo(), "Edit");
+  EXPECT_EQ(block->NumKeys(1), 2);
+
+  // A reset replaces a texture's block while its edits are still on the stack.
+  block->DeleteMe();
+  EXPECT_EQ(undo.Undo(), "Edit");
+  block = CreateParameterBlock(LAYOUT, 2, 3);
+  undo.Clear();
 }
 }  // namespace
