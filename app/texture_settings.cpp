@@ -41,7 +41,8 @@ TextureSettings::TextureSettings(bool takesTime)
 
 void TextureSettings::Register(OptionParser& parser) {
   parser.Value("--plugin", [this](const std::string& v, std::string&) {
-    pluginPath = v;
+    // The loader looks up a bare file name on the system's library path, not here.
+    pluginPath = v.find('/') == std::string::npos ? "./" + v : v;
     return true;
   });
   if (takesTime) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,16 @@ TEST(Render, ManyThreadsGiveTheSameImageAsOne) {
   EXPECT_EQ(std::memcmp(one.pixels.data(), seven.pixels.data(),
                         one.pixels.size() * sizeof(ColorA)),
             0);
+}
+
+TEST(Render, APluginNamedWithoutAFolderIsTheOneInTheCurrentFolder) {
+  TempFolder folder;
+  std::filesystem::copy_file(LUMATIDE_PLUGIN_PATH, folder / "lumatide.DLT");
+  const HostRun run =
+      RunHost({"render", "--plugin", "lumatide.DLT", "--size", "5", "--out", "p.exr"},
+              folder.Path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  ExpectExactRender(ReadExr(folder / "p.exr"), WaveParams(), 5, 5);
 }
 
 struct SettingCase {
