@@ -41,8 +41,7 @@ TextureSettings::TextureSettings(bool takesTime)
 
 void TextureSettings::Register(OptionParser& parser) {
   parser.Value("--plugin", [this](const std::string& v, std::string&) {
-    // The loader looks up a bare file name on the system's library path, not here.
-    pluginPath = v.find('/') == std::string::npos ? "./" + v : v;
+    pluginPath = PluginPathFromUser(v);
     return true;
   });
   if (takesTime) {
