@@ -20,8 +20,6 @@ class HOST_API Renderer {
   static float SampleU(int x, int width);
   static float SampleV(int y, int height);
 
-  int Threads() const { return threads; }
-
  private:
   int threads;
 };
