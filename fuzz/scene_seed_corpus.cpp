@@ -1,0 +1,78 @@
+// Writes the fuzzer's seed corpus: valid scenes with keys, both kinds of built-in sub-maps,
+// a nested texture and a shared sub-map, one file each, into the folder it is given.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "standin/checker_map.h"
+#include "standin/scene_file.h"
+#include "standin/solid_map.h"
+#include "standin/std_uvgen.h"
+#include "texture/lumatide.h"
+
+namespace {
+Lumatide* Plain() { return new Lumatide; }
+
+Lumatide* Keyed() {
+  auto* t = new Lumatide;
+  t->SetName("Keyed");
+  t->SetGBufferId(2);
+  t->paramBlock->SetKey(PARAM_UX_PHASE, 0, 0.5f);
+  t->paramBlock->SetKey(PARAM_UX_PHASE, 4800, 3.0f);
+  t->paramBlock->SetKey(PARAM_HIGH, 1600, Color(0.1f, 0.9f, 0.4f));
+  return t;
+}
+
+Lumatide* WithMaps() {
+  auto* t = Keyed();
+  auto* checker = new CheckerMap;
+  checker->paramBlock->SetKey(1, 800, Color(0.3f, 0.3f, 0.9f));
+  dynamic_cast<StdUVGen*>(checker->coordGen)->SetSettings({0.1f, 0.2f, 4.0f, 2.0f, 0.3f});
+  t->SetSubMap(0, checker);
+  auto* inner = new Lumatide;
+  inner->SetSubMap(1, new SolidMap);
+  t->SetSubMap(1, inner);
+  return t;
+}
+
+Lumatide* Shared() {
+  auto* t = new Lumatide;
+  auto* solid = new SolidMap;
+  t->SetSubMap(0, solid);
+  t->SetSubMap(1, solid);
+  return t;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: scene_seed_corpus FOLDER\n");
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  struct Seed {
+    const char* name;
+    Lumatide* (*make)();
+  };
+  for (const Seed& seed : {Seed{"plain", Plain}, Seed{"keyed", Keyed}, Seed{"maps", WithMaps},
+                           Seed{"shared", Shared}}) {
+    Lumatide* scene = seed.make();
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    const bool written = SceneFile::Write(scene, bytes, error);
+    scene->DeleteMe();
+    const std::string path = (folder / (std::string("seed_") + seed.name + ".lts")).string();
+    std::ofstream out(path, std::ios::binary);
+    if (!written || !out.write(reinterpret_cast<const char*>(bytes.data()),
+                               static_cast<std::streamsize>(bytes.size()))) {
+      std::fprintf(stderr, "scene_seed_corpus: %s: %s\n", path.c_str(),
+                   written ? "cannot write" : error.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
