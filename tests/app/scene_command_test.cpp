@@ -1,0 +1,138 @@
+// lumatide-host scene end to end: a texture with keys and sub-maps saved, shown, loaded and
+// rendered again, and bad scene files refused with the byte where they go wrong.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host_process.h"
+#include "image_files.h"
+
+namespace {
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool SamePixels(const ExrPicture& a, const ExrPicture& b) {
+  return a.error.empty() && b.error.empty() && a.width == b.width && a.height == b.height &&
+         a.pixels.size() == b.pixels.size() &&
+         std::memcmp(a.pixels.data(), b.pixels.data(), a.pixels.size() * sizeof(ColorA)) == 0;
+}
+
+struct MapCase {
+  const char* name;
+  std::vector<std::string> settings;
+};
+
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<std::string> KEYS = {"--key", "ux-phase@0=0.5", "--key", "ux-phase@4800=3",
+                                       "--key", "high@1600=0.1,0.9,0.4", "--set", "vy-iter=0.25"};
+
+class SceneRoundTripTest : public ::testing::TestWithParam<MapCase> {};
+
+// The loaded texture renders exactly as the one made from the same settings, at a time
+// between keys, and saving it again gives the same file.
+TEST_P(SceneRoundTripTest, RendersTheSameAsBeforeSaving) {
+  TempFolder folder;
+  std::vector<std::string> settings = KEYS;
+  settings.insert(settings.end(), GetParam().settings.begin(), GetParam().settings.end());
+  auto args = [&](std::vector<std::string> head) {
+    head.insert(head.end(), settings.begin(), settings.end());
+    return head;
+  };
+  const HostRun save = RunHost(args({"scene", "save", "sea.lts"}), folder.Path());
+  ASSERT_EQ(save.status, 0) << save.err;
+  EXPECT_EQ(save.out, "sea.lts\n");
+
+  const std::vector<std::string> picture = {"--width", "24", "--height", "16", "--time", "2400",
+                                            "--quiet"};
+  auto render = [&](std::vector<std::string> head, const std::string& out) {
+    head.insert(head.end(), picture.begin(), picture.end());
+    head.insert(head.end(), {"--out", out});
+    const HostRun run = RunHost(head, folder.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    return ReadExr(folder / out);
+  };
+  const ExrPicture before = render(args({"render"}), "before.exr");
+  const ExrPicture loaded = render({"render", "--scene", "sea.lts"}, "loaded.exr");
+  const ExrPicture plain = render({"render"}, "plain.exr");
+  EXPECT_TRUE(SamePixels(before, loaded));
+  EXPECT_FALSE(SamePixels(before, plain));  // the settings and maps did reach the picture
+
+  const HostRun again = RunHost({"scene", "save", "again.lts", "--scene", "sea.lts", "--quiet"},
+                                folder.Path());
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(Contents(folder / "again.lts"), Contents(folder / "sea.lts"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, SceneRoundTripTest,
+    ::testing::Values(MapCase{"CheckerAndSolid", {"--map", "high=checker", "--map", "low=solid"}},
+                      MapCase{"NestedLumatide", {"--map", "low=lumatide"}},
+                      MapCase{"NoMaps", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneInfo, ListsObjectsReferencesAndParametersAtTimeZero) {
+  TempFolder folder;
+  ASSERT_EQ(RunHost({"scene", "save", "s.lts", "--map", "high=checker", "--key", "ux-phase@0=0.5",
+                     "--key", "ux-phase@4800=3", "--quiet"},
+                    folder.Path())
+                .status,
+            0);
+  const HostRun info = RunHost({"scene", "info", "s.lts"}, folder.Path());
+  ASSERT_EQ(info.status, 0) << info.err;
+  for (const char* line : {"objects: 6\n", "  #0 Lumatide", "    class: 0xC10 (0x0AD22FBE, 0x44F54C8D)\n",
+                           "    reference 2 (High: ", "): #3 Checker\n",
+                           "    reference 3 (Low: None): none\n",
+                           "      2  UX Phase   0.5  keys at 0 4800\n",
+                           "      1  Color 2    (1, 1, 1)\n", "    parameters: 6 (version 11)\n"}) {
+    EXPECT_NE(info.out.find(line), std::string::npos) << line << "\nin:\n" << info.out;
+  }
+}
+
+struct BadScene {
+  const char* name;
+  std::vector<std::string> args;
+  std::string file;  // what bad.lts holds
+  int status;
+  const char* says;
+};
+
+void PrintTo(const BadScene& c, std::ostream* os) { *os << c.name; }
+
+class BadSceneTest : public ::testing::TestWithParam<BadScene> {};
+
+TEST_P(BadSceneTest, OneLineAndNothingWritten) {
+  TempFolder folder;
+  std::ofstream(folder / "bad.lts", std::ios::binary) << GetParam().file;
+  const HostRun run = RunHost(GetParam().args, folder.Path());
+  EXPECT_EQ(run.status, GetParam().status);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"bad.lts"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSceneTest,
+    ::testing::Values(
+        BadScene{"WrongMagic", {"render", "--scene", "bad.lts"}, "not a scene", 1,
+                 "render: bad.lts: byte 0: not a scene file (wrong magic)"},
+        BadScene{"Empty", {"preview", "--scene", "bad.lts"}, "", 1, "bad.lts: byte 0: the file is empty"},
+        BadScene{"WrongVersion", {"animate", "--scene", "bad.lts", "--frames", "0..1"},
+                 std::string("LTSCENE\x1A\x07\0\0\0", 12), 1, "bad.lts: byte 8: version 7"},
+        BadScene{"InfoOfABadFile", {"scene", "info", "bad.lts"}, "LTSCENE", 1, "byte 0"},
+        BadScene{"MissingFile", {"render", "--scene", "none.lts"}, "", 1, "none.lts: cannot open"},
+        BadScene{"UnknownSlot", {"render", "--map", "middle=checker"}, "", 2, "'middle=checker'"},
+        BadScene{"UnknownKind", {"scene", "save", "x.lts", "--map", "low=marble"}, "", 2,
+                 "KIND checker, solid, lumatide or none"},
+        BadScene{"NoSubcommand", {"scene"}, "", 2, "expected 'save FILE' or 'info FILE'"},
+        BadScene{"NoFile", {"scene", "save"}, "", 2, "save needs a FILE"}),
+    [](const auto& info) { return std::string(info.param.name); });
+}  // namespace
