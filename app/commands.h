@@ -9,6 +9,7 @@ int RunRender(int argc, char** argv);
 int RunAnimate(int argc, char** argv);
 int RunPreview(int argc, char** argv);
 int RunScene(int argc, char** argv);
+int RunPanel(int argc, char** argv);
 
 constexpr int EXIT_RUNTIME = 1;
 constexpr int EXIT_USAGE = 2;

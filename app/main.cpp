@@ -17,6 +17,7 @@ const Command COMMANDS[] = {
     {"render", RunRender, "render the texture at a time to a PNG or OpenEXR image"},
     {"animate", RunAnimate, "render a range of frames to numbered image files"},
     {"preview", RunPreview, "write the viewport's preview of the texture as a 16-bit PNG"},
+    {"panel", RunPanel, "draw the texture's editing panel as the material editor shows it"},
     {"scene", RunScene, "save a texture to a scene file, or show what a scene file holds"},
     {"info", RunInfo, "describe the plug-in library and its texture's parameters"},
 };

@@ -1,0 +1,25 @@
+#pragma once
+// A device-independent bitmap as a module's bitmap resource holds it (an info header, a
+// palette, the pixel rows), decoded into RGB pixels, rows top first.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/canvas.h"
+
+class DibImage {
+ public:
+  // Uncompressed bitmaps of 1, 4 or 8 bits a pixel with a palette, or of 24 or 32 bits; rows
+  // bottom-up or top-down. False with a one-line error for anything else or for bytes that
+  // end early. Palette indices beyond the palette show black.
+  bool Decode(std::span<const std::uint8_t> bytes, std::string& error);
+
+  int Width() const { return width; }
+  int Height() const { return height; }
+  Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+
+ private:
+  int width = 0, height = 0;
+  std::vector<Rgb> pixels;
+};
