@@ -39,7 +39,9 @@ std::string TypeOf(Animatable* object) {
   return type.str();
 }
 
-void PrintColor(const Color& c) { std::printf("(%g, %g, %g)", c.r, c.g, c.b); }
+void PrintColor(const Color& c) {
+  std::printf("(%g, %g, %g)", c.r, c.g, c.b);
+}
 
 void PrintParameters(IParamBlock& block) {
   auto* stored = dynamic_cast<ParamBlock*>(&block);
@@ -138,7 +140,9 @@ int Info(const std::string& path, int argc, char** argv) {
 }  // namespace
 
 int RunScene(int argc, char** argv) {
-  auto isHelp = [](const char* arg) { return !std::strcmp(arg, "--help") || !std::strcmp(arg, "help"); };
+  auto isHelp = [](const char* arg) {
+    return !std::strcmp(arg, "--help") || !std::strcmp(arg, "help");
+  };
   if (argc >= 1 && isHelp(argv[0])) return PrintHelp();
   if (argc < 1 || (std::strcmp(argv[0], "save") && std::strcmp(argv[0], "info"))) {
     return Fail("scene", EXIT_USAGE, "expected 'save FILE' or 'info FILE' (see --help)");

@@ -23,7 +23,9 @@ std::string Hex16(std::uint16_t id) {
 ChunkReader::ChunkReader(std::span<const std::uint8_t> data, std::size_t start)
     : data(data), pos(start > data.size() ? data.size() : start) {}
 
-std::size_t ChunkReader::ChunkOffset() const { return open.empty() ? 0 : open.back().header; }
+std::size_t ChunkReader::ChunkOffset() const {
+  return open.empty() ? 0 : open.back().header;
+}
 
 void ChunkReader::Fail(std::size_t offset, std::string message) {
   if (!error.empty()) return;
@@ -54,7 +56,9 @@ IOResult ChunkReader::OpenChunk() {
   return IO_OK;
 }
 
-std::uint16_t ChunkReader::CurrentChunkId() { return open.empty() ? 0 : open.back().id; }
+std::uint16_t ChunkReader::CurrentChunkId() {
+  return open.empty() ? 0 : open.back().id;
+}
 
 IOResult ChunkReader::CloseChunk() {
   if (Depth() <= floor) {
@@ -93,7 +97,9 @@ IOResult ReadBytes(ILoad* iload, void* data, std::size_t size) {
   return read == size ? IO_OK : IO_ERROR;
 }
 
-IOResult ReadU8(ILoad* iload, std::uint8_t& value) { return ReadBytes(iload, &value, 1); }
+IOResult ReadU8(ILoad* iload, std::uint8_t& value) {
+  return ReadBytes(iload, &value, 1);
+}
 
 IOResult ReadU32(ILoad* iload, std::uint32_t& value) {
   std::uint8_t buffer[4];

@@ -47,7 +47,9 @@ bool WriteBytes(ISave* isave, const void* data, std::size_t size) {
   return isave->Write(data, size, &written) == IO_OK && written == size;
 }
 
-bool WriteU8(ISave* isave, std::uint8_t value) { return WriteBytes(isave, &value, 1); }
+bool WriteU8(ISave* isave, std::uint8_t value) {
+  return WriteBytes(isave, &value, 1);
+}
 
 bool WriteU32(ISave* isave, std::uint32_t value) {
   std::uint8_t buffer[4];

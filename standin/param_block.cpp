@@ -102,8 +102,9 @@ IOResult ParamBlock::Save(ISave* isave) {
   isave->EndChunk();
   for (const Param& p : params) {
     isave->BeginChunk(BLOCK_PARAM_CHUNK);
+    const auto keyCount = static_cast<std::uint32_t>(p.keys.size());
     ok = ok && WriteI32(isave, p.type) && WriteU8(isave, p.animatable ? 1 : 0) &&
-         WriteValue(isave, p.constant) && WriteU32(isave, static_cast<std::uint32_t>(p.keys.size()));
+         WriteValue(isave, p.constant) && WriteU32(isave, keyCount);
     for (const Key& k : p.keys) ok = ok && WriteI32(isave, k.time) && WriteValue(isave, k.value);
     isave->EndChunk();
   }

@@ -130,7 +130,8 @@ bool SceneLoader::CheckHeader() {
   }
   if (bytes.size() < HEADER_SIZE) return Fail(sizeof SceneFile::MAGIC, "the header is cut short");
   std::uint32_t version = 0;
-  for (int i = 0; i < 4; ++i) version |= std::uint32_t{bytes[sizeof SceneFile::MAGIC + i]} << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    version |= std::uint32_t{bytes[sizeof SceneFile::MAGIC + i]} << (8 * i);
   if (version != SceneFile::VERSION) {
     return Fail(sizeof SceneFile::MAGIC, "version " + std::to_string(version) +
                                              " is not supported (this host reads version " +
@@ -191,7 +192,9 @@ bool SceneLoader::ReadObject() {
   if (opened != IO_END) return FailReading(reader.Offset(), "a broken object");
   if (next != COMPLETE) {
     return Fail(entry.offset, "object " + std::to_string(index) + " is incomplete (no " +
-                                  (next == CLASS ? "class" : next == DATA ? "data" : "references") +
+                                  (next == CLASS  ? "class"
+                                   : next == DATA ? "data"
+                                                  : "references") +
                                   ")");
   }
   return true;
@@ -202,8 +205,8 @@ bool SceneLoader::ReadClass(Entry& entry) {
   std::uint32_t superClass = 0, partA = 0, partB = 0;
   if (ReadU32(&reader, superClass) != IO_OK || ReadU32(&reader, partA) != IO_OK ||
       ReadU32(&reader, partB) != IO_OK) {
-    return Fail(offset, "the class of object " + std::to_string(entries.size() - 1) +
-                            " is cut short");
+    return Fail(offset,
+                "the class of object " + std::to_string(entries.size() - 1) + " is cut short");
   }
   const Class_ID id(partA, partB);
   ClassDesc* desc = registry.Find(superClass, id);
@@ -238,11 +241,12 @@ bool SceneLoader::ReadRefs(Entry& entry) {
   const std::size_t offset = reader.ChunkOffset();
   const std::string who = Describe(entries.size() - 1, entry.object);
   std::uint32_t count = 0;
-  if (ReadU32(&reader, count) != IO_OK) return Fail(offset, "the references of " + who + " are cut short");
+  if (ReadU32(&reader, count) != IO_OK)
+    return Fail(offset, "the references of " + who + " are cut short");
   const int slots = entry.object->NumRefs();
   if (slots < 0 || count != static_cast<std::uint32_t>(slots)) {
-    return Fail(offset, who + " has " + std::to_string(slots) + " reference slots, the file gives " +
-                            std::to_string(count));
+    return Fail(offset, who + " has " + std::to_string(slots) +
+                            " reference slots, the file gives " + std::to_string(count));
   }
   for (std::uint32_t i = 0; i < count; ++i) {
     entry.refOffsets.push_back(reader.Offset());
@@ -261,9 +265,10 @@ bool SceneLoader::CheckReachable() {
     for (std::size_t s = 0; s < entries[i].refs.size(); ++s) {
       const std::int32_t index = entries[i].refs[s];
       if (index < -1 || (index >= 0 && static_cast<std::size_t>(index) >= n)) {
-        return Fail(entries[i].refOffsets[s],
-                    "reference slot " + std::to_string(s) + " of " + Describe(i, entries[i].object) +
-                        " names object " + std::to_string(index) + ", of " + std::to_string(n));
+        return Fail(entries[i].refOffsets[s], "reference slot " + std::to_string(s) + " of " +
+                                                  Describe(i, entries[i].object) +
+                                                  " names object " + std::to_string(index) +
+                                                  ", of " + std::to_string(n));
       }
     }
   }
@@ -282,7 +287,8 @@ bool SceneLoader::CheckReachable() {
   }
   for (std::size_t i = 0; i < n; ++i) {
     if (!reached[i]) {
-      return Fail(entries[i].offset, Describe(i, entries[i].object) + " is not reachable from the root");
+      return Fail(entries[i].offset,
+                  Describe(i, entries[i].object) + " is not reachable from the root");
     }
   }
   return true;
@@ -295,17 +301,19 @@ bool SceneLoader::InstallReferences() {
       const std::int32_t index = entries[i].refs[s];
       ReferenceTarget* target = index < 0 ? nullptr : entries[index].object;
       const int slot = static_cast<int>(s);
-      const std::string where = "reference slot " + std::to_string(s) + " of " + Describe(i, object);
+      const std::string where =
+          "reference slot " + std::to_string(s) + " of " + Describe(i, object);
       if (!target && object->GetReference(slot)) {
         return Fail(entries[i].refOffsets[s], where + " cannot be empty");
       }
       if (object->ReplaceReference(slot, target, 1) != REF_SUCCEED) {
-        return Fail(entries[i].refOffsets[s],
-                    where + " would make a reference cycle through object " + std::to_string(index));
+        return Fail(
+            entries[i].refOffsets[s],
+            where + " would make a reference cycle through object " + std::to_string(index));
       }
       if (object->GetReference(slot) != target) {
-        return Fail(entries[i].refOffsets[s], where + " does not take " +
-                                                  Describe(static_cast<std::size_t>(index), target));
+        return Fail(entries[i].refOffsets[s],
+                    where + " does not take " + Describe(static_cast<std::size_t>(index), target));
       }
     }
   }

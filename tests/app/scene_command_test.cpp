@@ -29,9 +29,11 @@ struct MapCase {
   std::vector<std::string> settings;
 };
 
-void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MapCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-const std::vector<std::string> KEYS = {"--key", "ux-phase@0=0.5", "--key", "ux-phase@4800=3",
+const std::vector<std::string> KEYS = {"--key", "ux-phase@0=0.5",        "--key", "ux-phase@4800=3",
                                        "--key", "high@1600=0.1,0.9,0.4", "--set", "vy-iter=0.25"};
 
 class SceneRoundTripTest : public ::testing::TestWithParam<MapCase> {};
@@ -50,8 +52,8 @@ TEST_P(SceneRoundTripTest, RendersTheSameAsBeforeSaving) {
   ASSERT_EQ(save.status, 0) << save.err;
   EXPECT_EQ(save.out, "sea.lts\n");
 
-  const std::vector<std::string> picture = {"--width", "24", "--height", "16", "--time", "2400",
-                                            "--quiet"};
+  const std::vector<std::string> picture = {"--width", "24",   "--height", "16",
+                                            "--time",  "2400", "--quiet"};
   auto render = [&](std::vector<std::string> head, const std::string& out) {
     head.insert(head.end(), picture.begin(), picture.end());
     head.insert(head.end(), {"--out", out});
@@ -65,8 +67,8 @@ TEST_P(SceneRoundTripTest, RendersTheSameAsBeforeSaving) {
   EXPECT_TRUE(SamePixels(before, loaded));
   EXPECT_FALSE(SamePixels(before, plain));  // the settings and maps did reach the picture
 
-  const HostRun again = RunHost({"scene", "save", "again.lts", "--scene", "sea.lts", "--quiet"},
-                                folder.Path());
+  const HostRun again =
+      RunHost({"scene", "save", "again.lts", "--scene", "sea.lts", "--quiet"}, folder.Path());
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(Contents(folder / "again.lts"), Contents(folder / "sea.lts"));
 }
@@ -74,8 +76,7 @@ TEST_P(SceneRoundTripTest, RendersTheSameAsBeforeSaving) {
 INSTANTIATE_TEST_SUITE_P(
     Maps, SceneRoundTripTest,
     ::testing::Values(MapCase{"CheckerAndSolid", {"--map", "high=checker", "--map", "low=solid"}},
-                      MapCase{"NestedLumatide", {"--map", "low=lumatide"}},
-                      MapCase{"NoMaps", {}}),
+                      MapCase{"NestedLumatide", {"--map", "low=lumatide"}}, MapCase{"NoMaps", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceneInfo, ListsObjectsReferencesAndParametersAtTimeZero) {
@@ -87,11 +88,11 @@ TEST(SceneInfo, ListsObjectsReferencesAndParametersAtTimeZero) {
             0);
   const HostRun info = RunHost({"scene", "info", "s.lts"}, folder.Path());
   ASSERT_EQ(info.status, 0) << info.err;
-  for (const char* line : {"objects: 6\n", "  #0 Lumatide", "    class: 0xC10 (0x0AD22FBE, 0x44F54C8D)\n",
-                           "    reference 2 (High: ", "): #3 Checker\n",
-                           "    reference 3 (Low: None): none\n",
-                           "      2  UX Phase   0.5  keys at 0 4800\n",
-                           "      1  Color 2    (1, 1, 1)\n", "    parameters: 6 (version 11)\n"}) {
+  for (const char* line :
+       {"objects: 6\n", "  #0 Lumatide", "    class: 0xC10 (0x0AD22FBE, 0x44F54C8D)\n",
+        "    reference 2 (High: ", "): #3 Checker\n", "    reference 3 (Low: None): none\n",
+        "      2  UX Phase   0.5  keys at 0 4800\n", "      1  Color 2    (1, 1, 1)\n",
+        "    parameters: 6 (version 11)\n"}) {
     EXPECT_NE(info.out.find(line), std::string::npos) << line << "\nin:\n" << info.out;
   }
 }
@@ -104,7 +105,9 @@ struct BadScene {
   const char* says;
 };
 
-void PrintTo(const BadScene& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadScene& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadSceneTest : public ::testing::TestWithParam<BadScene> {};
 
@@ -122,15 +125,28 @@ TEST_P(BadSceneTest, OneLineAndNothingWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSceneTest,
     ::testing::Values(
-        BadScene{"WrongMagic", {"render", "--scene", "bad.lts"}, "not a scene", 1,
+        BadScene{"WrongMagic",
+                 {"render", "--scene", "bad.lts"},
+                 "not a scene",
+                 1,
                  "render: bad.lts: byte 0: not a scene file (wrong magic)"},
-        BadScene{"Empty", {"preview", "--scene", "bad.lts"}, "", 1, "bad.lts: byte 0: the file is empty"},
-        BadScene{"WrongVersion", {"animate", "--scene", "bad.lts", "--frames", "0..1"},
-                 std::string("LTSCENE\x1A\x07\0\0\0", 12), 1, "bad.lts: byte 8: version 7"},
+        BadScene{"Empty",
+                 {"preview", "--scene", "bad.lts"},
+                 "",
+                 1,
+                 "bad.lts: byte 0: the file is empty"},
+        BadScene{"WrongVersion",
+                 {"animate", "--scene", "bad.lts", "--frames", "0..1"},
+                 std::string("LTSCENE\x1A\x07\0\0\0", 12),
+                 1,
+                 "bad.lts: byte 8: version 7"},
         BadScene{"InfoOfABadFile", {"scene", "info", "bad.lts"}, "LTSCENE", 1, "byte 0"},
         BadScene{"MissingFile", {"render", "--scene", "none.lts"}, "", 1, "none.lts: cannot open"},
         BadScene{"UnknownSlot", {"render", "--map", "middle=checker"}, "", 2, "'middle=checker'"},
-        BadScene{"UnknownKind", {"scene", "save", "x.lts", "--map", "low=marble"}, "", 2,
+        BadScene{"UnknownKind",
+                 {"scene", "save", "x.lts", "--map", "low=marble"},
+                 "",
+                 2,
                  "KIND checker, solid, lumatide or none"},
         BadScene{"NoSubcommand", {"scene"}, "", 2, "expected 'save FILE' or 'info FILE'"},
         BadScene{"NoFile", {"scene", "save"}, "", 2, "save needs a FILE"}),

@@ -28,11 +28,11 @@ std::vector<std::uint8_t> Nested() {
 }
 
 TEST(ChunkStreamTest, ChunksAreAHeaderOfIdAndLengthThenTheContent) {
-  const std::vector<std::uint8_t> expected = {
-      0x01, 0x0A, 13, 0, 0, 0,                 // 0x0A01, 4 + 9 bytes
-      0x44, 0x33, 0x22, 0x11,                  // little-endian u32
-      0x02, 0x0B, 3, 0, 0, 0, 'x', 'y', 'z',  // nested 0x0B02
-      0x03, 0x0C, 0, 0, 0, 0};                 // empty 0x0C03
+  const std::vector<std::uint8_t> expected = {0x01, 0x0A, 13,   0,    0, 0,  // 0x0A01, 4 + 9 bytes
+                                              0x44, 0x33, 0x22, 0x11,        // little-endian u32
+                                              0x02, 0x0B, 3,    0,    0, 0,
+                                              'x',  'y',  'z',                // nested 0x0B02
+                                              0x03, 0x0C, 0,    0,    0, 0};  // empty 0x0C03
   EXPECT_EQ(Nested(), expected);
 }
 
@@ -100,7 +100,9 @@ struct BadCase {
   const char* message;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadChunkTest : public ::testing::TestWithParam<BadCase> {};
 
@@ -121,19 +123,24 @@ INSTANTIATE_TEST_SUITE_P(
     Headers, BadChunkTest,
     ::testing::Values(
         BadCase{"HeaderCutShort", {0x01, 0x00, 0x05}, 0, 0, "cut short by the end of the file"},
-        BadCase{"LengthPastTheFile", {0x01, 0x00, 0x05, 0, 0, 0, 1, 2}, 0, 0,
+        BadCase{"LengthPastTheFile",
+                {0x01, 0x00, 0x05, 0, 0, 0, 1, 2},
+                0,
+                0,
                 "claims 5 bytes, past the end of the file at byte 8"},
         BadCase{"HugeLength", {0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, 0, 0, "claims 4294967295"},
         // The outer chunk holds 7 bytes; the inner one claims 2 of the 1 left after its header.
         BadCase{"LengthPastTheParent",
-                {0x01, 0x00, 7, 0, 0, 0, 0x02, 0x00, 2, 0, 0, 0, 'a', 'b', 'c'}, 1, 6,
+                {0x01, 0x00, 7, 0, 0, 0, 0x02, 0x00, 2, 0, 0, 0, 'a', 'b', 'c'},
+                1,
+                6,
                 "past the end of its parent chunk 0x0001 at byte 13"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChunkStreamTest, ReadsNeverCrossTheOpenChunkOrItsParents) {
   // 0x0001 holds 0x0002 (2 bytes) and 1 more byte; the file goes on after it.
-  const std::vector<std::uint8_t> bytes = {0x01, 0, 9, 0, 0, 0, 0x02, 0, 2, 0, 0, 0,
-                                           'a',  'b', 'c', 'd', 'e'};
+  const std::vector<std::uint8_t> bytes = {0x01, 0, 9, 0,   0,   0,   0x02, 0,  2,
+                                           0,    0, 0, 'a', 'b', 'c', 'd',  'e'};
   ChunkReader r(bytes);
   ASSERT_EQ(r.OpenChunk(), IO_OK);
   ASSERT_EQ(r.OpenChunk(), IO_OK);

@@ -1,5 +1,7 @@
 // Scene files: round trips of whole graphs, saving through a temporary file, and bad files
 // refused with their byte offset and nothing left behind.
+#include "standin/scene_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +14,6 @@
 #include "persistence/scene_support.h"
 #include "resources/temp_folder.h"
 #include "standin/chunk_writer.h"
-#include "standin/scene_file.h"
 
 namespace {
 using scene_test::MakeScene;
@@ -271,10 +272,13 @@ BadFile Header(std::function<void(Bytes&)> edit, std::size_t offset) {
 }
 
 const std::vector<BadFileCase> BAD_FILES = {
-    {"Empty", [] { return BadFile{{}, 0}; }, "the file is empty"},
+    {"Empty",
+     [] {
+       return BadFile{{}, 0};
+     },
+     "the file is empty"},
     {"WrongMagic", [] { return Header([](Bytes& b) { b[1] = 'X'; }, 0); }, "wrong magic"},
-    {"ShorterThanTheMagic", [] { return Header([](Bytes& b) { b.resize(5); }, 0); },
-     "wrong magic"},
+    {"ShorterThanTheMagic", [] { return Header([](Bytes& b) { b.resize(5); }, 0); }, "wrong magic"},
     {"WrongVersion", [] { return Header([](Bytes& b) { b[8] = 2; }, 8); },
      "version 2 is not supported"},
     {"HeaderCutShort", [] { return Header([](Bytes& b) { b.resize(10); }, 8); },
@@ -311,8 +315,7 @@ const std::vector<BadFileCase> BAD_FILES = {
      "object 2 (Parameters) does not load from its data"},
     {"ReferenceIndexOutOfRange",
      [] {
-       return Edit([](auto& s) { s[0].refs[3] = 5; },
-                   [](const Built& b) { return b.refAt[0][3]; });
+       return Edit([](auto& s) { s[0].refs[3] = 5; }, [](const Built& b) { return b.refAt[0][3]; });
      },
      "reference slot 3 of object 0 (Lumatide) names object 5, of 5"},
     {"NegativeReferenceIndex",
@@ -334,8 +337,7 @@ const std::vector<BadFileCase> BAD_FILES = {
      "reference slot 2 of object 5 (Lumatide) would make a reference cycle"},
     {"SelfReference",
      [] {
-       return Edit([](auto& s) { s[0].refs[3] = 0; },
-                   [](const Built& b) { return b.refAt[0][3]; });
+       return Edit([](auto& s) { s[0].refs[3] = 0; }, [](const Built& b) { return b.refAt[0][3]; });
      },
      "would make a reference cycle"},
     {"TargetOfTheWrongKind",
@@ -380,14 +382,10 @@ const std::vector<BadFileCase> BAD_FILES = {
      },
      "object 4 is incomplete (no references)"},
     {"EmptyObjectList",
-     [] {
-       return Edit([](auto& s) { s.clear(); }, [](const Built&) { return HEADER; });
-     },
+     [] { return Edit([](auto& s) { s.clear(); }, [](const Built&) { return HEADER; }); },
      "the object list is empty"},
     {"TwoObjectLists",
-     [] {
-       return Edit([](auto&) {}, [](const Built& b) { return b.objectAt[5] - 6; }, 2);
-     },
+     [] { return Edit([](auto&) {}, [](const Built& b) { return b.objectAt[5] - 6; }, 2); },
      "a second object list"},
 };
 
@@ -400,7 +398,9 @@ TEST_P(BadSceneFileTest, IsRefusedWithItsOffsetAndLeavesNothing) {
   EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
 }
 
-void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Files, BadSceneFileTest, ::testing::ValuesIn(BAD_FILES),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -141,7 +141,9 @@ struct LoadCase {
   std::vector<std::string> calls;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TextureLoadTest : public TextureTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -165,16 +167,29 @@ Calls Join(std::initializer_list<Calls> parts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sections, TextureLoadTest,
-    ::testing::Values(
-        LoadCase{"BaseThenAnother", {{0x4000, 5}, {0x1234, 0}}, IO_OK, 5,
-                 Join({{"open 0", "id 4000"}, BASE_LOAD,
-                       {"close", "open 0", "id 1234", "close", "open 1"}})},
-        LoadCase{"NoChunk", {}, IO_OK, 0, {"open 1"}},
-        LoadCase{"TwoBaseChunks", {{0x4000, 5}, {0x4000, 9}}, IO_OK, 9,
-                 Join({{"open 0", "id 4000"}, BASE_LOAD, {"close", "open 0", "id 4000"},
-                       BASE_LOAD, {"close", "open 1"}})},
-        LoadCase{"FirstBaseLoadFails", {{0x4000, -1}, {0x4000, 9}}, IO_ERROR, 0,
-                 {"open 0", "id 4000", "open 0", "id 0002", "read 2", "close", "close"}}),
+    ::testing::Values(LoadCase{"BaseThenAnother",
+                               {{0x4000, 5}, {0x1234, 0}},
+                               IO_OK,
+                               5,
+                               Join({{"open 0", "id 4000"},
+                                     BASE_LOAD,
+                                     {"close", "open 0", "id 1234", "close", "open 1"}})},
+                      LoadCase{"NoChunk", {}, IO_OK, 0, {"open 1"}},
+                      LoadCase{"TwoBaseChunks",
+                               {{0x4000, 5}, {0x4000, 9}},
+                               IO_OK,
+                               9,
+                               Join({{"open 0", "id 4000"},
+                                     BASE_LOAD,
+                                     {"close", "open 0", "id 4000"},
+                                     BASE_LOAD,
+                                     {"close", "open 1"}})},
+                      LoadCase{
+                          "FirstBaseLoadFails",
+                          {{0x4000, -1}, {0x4000, 9}},
+                          IO_ERROR,
+                          0,
+                          {"open 0", "id 4000", "open 0", "id 0002", "read 2", "close", "close"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextureTest, LoadedTextureKeepsItsDefaultsUntilTheFirstRefresh) {

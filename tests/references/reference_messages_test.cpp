@@ -55,14 +55,14 @@ TEST_F(TextureTest, DiscardMessageDeletesTheHandleAndLeavesTheCache) {
   Refresh(texture);
   EXPECT_CALL(handle, Delete());
   PartID part = PART_ALL;
-  EXPECT_EQ(texture->OnReferenceMessage(FOREVER, texture->paramBlock, part,
-                                        REFMSG_DISCARD_DISPLAY),
+  EXPECT_EQ(texture->OnReferenceMessage(FOREVER, texture->paramBlock, part, REFMSG_DISCARD_DISPLAY),
             REF_SUCCEED);
   EXPECT_EQ(texture->displayHandle, nullptr);
   EXPECT_EQ(texture->validInterval, FOREVER);
 }
 
-class UnhandledMessageTest : public TextureTest, public ::testing::WithParamInterface<RefMessage> {};
+class UnhandledMessageTest : public TextureTest,
+                             public ::testing::WithParamInterface<RefMessage> {};
 
 TEST_P(UnhandledMessageTest, ChangesNothingAndSucceeds) {
   StrictMock<HeldHandle> handle;  // any call on it would fail the test
