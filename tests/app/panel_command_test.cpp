@@ -1,0 +1,114 @@
+// lumatide-host panel end to end: the editor page of a texture made by lumatide.DLT, drawn
+// to an 8-bit RGB PNG, and what bad input gets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host_process.h"
+#include "image_files.h"
+
+namespace {
+// The page is 217 x 186 dialog units; its font's base units are 6 x 13 pixels.
+constexpr int PAGE_WIDTH = 326;   // 217 * 6 / 4, rounded
+constexpr int PAGE_HEIGHT = 302;  // 186 * 13 / 8, rounded
+
+struct Rgb8 {
+  int r, g, b;
+};
+
+long CountOf(const PngPicture& png, Rgb8 c) {
+  long n = 0;
+  for (int y = 0; y < png.height; ++y) {
+    for (int x = 0; x < png.width; ++x) {
+      n += png.At(x, y, 0) == c.r && png.At(x, y, 1) == c.g && png.At(x, y, 2) == c.b;
+    }
+  }
+  return n;
+}
+
+PngPicture DrawPanel(const std::vector<std::string>& options, TempFolder& folder) {
+  std::vector<std::string> args = {"panel", "--out", "page.png"};
+  args.insert(args.end(), options.begin(), options.end());
+  const HostRun run = RunHost(args, folder.Path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "page.png\n");
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"page.png"}) << "no temporary file left";
+  return ReadPng(folder / "page.png");
+}
+
+TEST(PanelCommand, DrawsThePageWithTheSwatchesInTheTexturesColors) {
+  TempFolder folder;
+  const PngPicture png = DrawPanel({"--scale", "1"}, folder);
+  ASSERT_EQ(png.error, "");
+  EXPECT_EQ(png.bitDepth, 8);
+  EXPECT_EQ(png.channels, 3);
+  EXPECT_EQ(png.width, PAGE_WIDTH);
+  EXPECT_GT(png.height, PAGE_HEIGHT) << "the page under its rollup title";
+  // Each swatch is 40 x 14 units (60 x 23 pixels); its sunken frame takes two pixels a side.
+  const long high = CountOf(png, {0xCC, 0x33, 0xB2});
+  const long low = CountOf(png, {0xFF, 0x00, 0x00});
+  EXPECT_GE(high, 56 * 18);
+  EXPECT_GE(low, 56 * 18);
+}
+
+TEST(PanelCommand, ShowsTheSettingsAndScalesEveryPixel) {
+  TempFolder small, large;
+  const std::vector<std::string> settings = {"--set", "high=0,0.5,1", "--map", "low=checker"};
+  std::vector<std::string> once = settings, twice = settings;
+  once.insert(once.end(), {"--scale", "1"});
+  twice.insert(twice.end(), {"--scale", "3"});
+  const PngPicture a = DrawPanel(once, small);
+  const PngPicture b = DrawPanel(twice, large);
+  ASSERT_EQ(a.error, "");
+  ASSERT_EQ(b.error, "");
+  EXPECT_EQ(b.width, 3 * a.width);
+  EXPECT_EQ(b.height, 3 * a.height);
+  const Rgb8 set{0, 128, 255};  // 0.5 * 255 + 0.5 = 128
+  EXPECT_EQ(CountOf(a, {0xCC, 0x33, 0xB2}), 0) << "the default color is gone";
+  EXPECT_GE(CountOf(a, set), 56 * 18);
+  EXPECT_EQ(CountOf(b, set), 9 * CountOf(a, set)) << "the swatch grows with the scale";
+}
+
+struct BadPanel {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* says;
+};
+void PrintTo(const BadPanel& c, std::ostream* os) { *os << c.name; }
+
+class BadPanelInput : public ::testing::TestWithParam<BadPanel> {};
+
+TEST_P(BadPanelInput, GetsOneLineAndTheRightStatusAndWritesNothing) {
+  const BadPanel& c = GetParam();
+  TempFolder folder;
+  std::vector<std::string> args = {"panel"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const HostRun run = RunHost(args, folder.Path());
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(run.err.rfind("lumatide-host panel: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(folder.Files().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadPanelInput,
+    ::testing::Values(
+        BadPanel{"ScaleZero", {"--scale", "0"}, 2, "'0' is not a scale from 1 to 8"},
+        BadPanel{"ScaleTooLarge", {"--scale", "9"}, 2, "'9' is not a scale"},
+        BadPanel{"ScaleNotAWholeNumber", {"--scale", "1.5"}, 2, "'1.5' is not a scale"},
+        BadPanel{"NotPng", {"--out", "panel.bmp"}, 2, "does not end in .png"},
+        BadPanel{"UnknownOption", {"--size", "64"}, 2, "unknown option '--size'"},
+        BadPanel{"UnknownMapKind", {"--map", "high=marble"}, 2, "'high=marble'"},
+        BadPanel{"FontMissing", {"--font", "nowhere.ttf"}, 1,
+                 "cannot open the font file 'nowhere.ttf'"},
+        BadPanel{"FontNotAFont", {"--font", "."}, 1, "cannot open the font file '.'"},
+        BadPanel{"MissingFolder", {"--out", "missing/panel.png"}, 1, "no folder 'missing'"},
+        BadPanel{"PluginMissing", {"--plugin", "nowhere.DLT"}, 1, "no such file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
