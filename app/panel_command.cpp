@@ -102,10 +102,12 @@ int RunPanel(int argc, char** argv) {
     const std::string why = editor.LastError().empty() ? "" : ": " + editor.LastError();
     return Fail("panel", EXIT_RUNTIME, "the texture opened no panel page" + why);
   }
-  WindowSystem::Instance().PumpMessages();  // the page's first paint
-
   // The texture's own page comes after its coordinate generator's.
   const MaterialEditor::RollupPage& page = editor.RollupPages().back();
+  // A page is painted when it is first shown, and the panel reloads its controls then.
+  InvalidateRect(page.window, nullptr, TRUE);
+  WindowSystem::Instance().PumpMessages();
+
   PanelDrawing drawing(font, scale);
   const std::optional<Canvas> picture = drawing.Draw(page.window, page.title, module, error);
   editor.CloseTexture();
