@@ -8,6 +8,31 @@
 
 #include "standin/sample_context.h"
 
+namespace {
+// The next row to hand out, alone on its cache line: the calling thread writes its own shading
+// context next to it on the stack, once per pixel.
+struct alignas(64) RowCounter {
+  std::atomic<int> next{0};
+};
+
+// The work of one thread. Everything it reads per pixel is its own copy or read-only, so the
+// threads share no written cache line but the counter, touched once a row.
+void RenderRows(TextureMap* map, const float* us, int width, int height, Vector2 duv,
+                ColorA* out, RowCounter* rows) {
+  SampleContext sc;
+  sc.duv = duv;
+  for (int y = rows->next.fetch_add(1, std::memory_order_relaxed); y < height;
+       y = rows->next.fetch_add(1, std::memory_order_relaxed)) {
+    const float v = Renderer::SampleV(y, height);
+    ColorA* row = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x) {
+      sc.uv = {us[x], v};
+      row[x] = map->EvaluateColor(sc);
+    }
+  }
+}
+}  // namespace
+
 Renderer::Renderer(int n) : threads(std::max(n, 1)) {}
 
 float Renderer::SampleU(int x, int width) {
@@ -28,31 +53,17 @@ void Renderer::Render(TextureMap& map, TimeTick t, int width, int height, ColorA
   for (int x = 0; x < width; ++x) us[x] = SampleU(x, width);
   const Vector2 duv{static_cast<float>(1.0 / width), static_cast<float>(1.0 / height)};
 
-  std::atomic<int> nextRow{0};
-  auto work = [&] {
-    SampleContext sc;
-    sc.duv = duv;
-    for (int y = nextRow.fetch_add(1, std::memory_order_relaxed); y < height;
-         y = nextRow.fetch_add(1, std::memory_order_relaxed)) {
-      const float v = SampleV(y, height);
-      ColorA* row = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-      for (int x = 0; x < width; ++x) {
-        sc.uv = {us[x], v};
-        row[x] = map.EvaluateColor(sc);
-      }
-    }
-  };
-
+  RowCounter rows;
   std::vector<std::thread> workers;
   const int helpers = std::min(threads, height) - 1;
   workers.reserve(static_cast<std::size_t>(helpers));
   for (int i = 0; i < helpers; ++i) {
     try {
-      workers.emplace_back(work);
+      workers.emplace_back(RenderRows, &map, us.data(), width, height, duv, out, &rows);
     } catch (const std::system_error&) {
       break;  // the threads that did start, and this one, share the rows
     }
   }
-  work();
+  RenderRows(&map, us.data(), width, height, duv, out, &rows);
   for (std::thread& w : workers) w.join();
 }
