@@ -50,7 +50,7 @@ int RunInfo(int argc, char** argv) {
       return 0;
     }
     if (!std::strcmp(argv[i], "--plugin") && i + 1 < argc) {
-      pluginPath = PluginPathFromUser(argv[++i]);
+      pluginPath = argv[++i];
     } else {
       std::fprintf(stderr, "lumatide-host info: unknown option '%s' (see --help)\n", argv[i]);
       return EXIT_USAGE;

@@ -13,7 +13,3 @@ std::string DefaultPluginPath() {
   return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
          LUMATIDE_PLUGIN_NAME;
 }
-
-std::string PluginPathFromUser(const std::string& path) {
-  return path.find('/') == std::string::npos ? "./" + path : path;
-}

@@ -41,7 +41,7 @@ TextureSettings::TextureSettings(bool takesTime)
 
 void TextureSettings::Register(OptionParser& parser) {
   parser.Value("--plugin", [this](const std::string& v, std::string&) {
-    pluginPath = PluginPathFromUser(v);
+    pluginPath = v;
     return true;
   });
   if (takesTime) {

@@ -33,7 +33,10 @@ const ClassRegistry::Library* ClassRegistry::LoadLibrary(const std::string& path
     error = path + ": not a file";
     return nullptr;
   }
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The loader would look a bare file name up on the system's library path: open exactly the
+  // file named, as stat found it.
+  const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
     error = path + ": not a plug-in library (" + (why ? why : "cannot be opened") + ")";

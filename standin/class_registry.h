@@ -24,8 +24,9 @@ class HOST_API ClassRegistry {
   // Unloads every library, newest first.
   ~ClassRegistry();
 
-  // Opens the library at path, calls its entry function for the process attach and keeps its
-  // class descriptors. On failure gives none and a one-line error naming the file.
+  // Opens the library at path (a bare file name: the one in the current folder), calls its
+  // entry function for the process attach and keeps its class descriptors. On failure gives
+  // none and a one-line error naming the file.
   const Library* LoadLibrary(const std::string& path, std::string& error);
   // Classes the host itself provides.
   void RegisterClass(ClassDesc* desc);

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"missing_folder", {"render", "--out", "missing/picture.png"}, 1, "no folder 'missing'"},
         BadInput{"output_is_a_folder", {"render", "--out", "folder.png"}, 1, "it is a folder"},
         BadInput{"plugin_missing", {"render", "--plugin", "nowhere.DLT"}, 1, "nowhere.DLT: no such file"},
-        BadInput{"not_a_plugin", {"render", "--plugin", "fake.DLT"}, 1, "./fake.DLT: not a plug-in library"},
+        BadInput{"not_a_plugin", {"render", "--plugin", "fake.DLT"}, 1, "fake.DLT: not a plug-in library"},
         BadInput{"plugin_is_a_folder", {"preview", "--plugin", "folder.png"}, 1, "not a file"},
         BadInput{"frames_backwards", {"animate", "--frames", "9..3"}, 2, "runs backwards"},
         BadInput{"frames_malformed", {"animate", "--frames", "3-9"}, 2, "'3-9' is not a frame range"},
