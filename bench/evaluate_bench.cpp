@@ -7,7 +7,7 @@
 
 #include "bench/counting_allocator.h"
 #include "bench/ratio_reporter.h"
-#include "standin/sample_context.h"
+#include "host/shading_context.h"
 #include "texture/lumatide.h"
 
 namespace {
@@ -50,7 +50,7 @@ void EvaluateColor(benchmark::State& state) {
   Lumatide* texture = new Lumatide();
   Interval valid = FOREVER;
   texture->UpdateCache(0, valid);
-  SampleContext sc;
+  ShadingContext sc;
   sc.duv = {1.0f / SIDE, 1.0f / SIDE};
   const long allocationsBefore = allocationCount;
   for (auto _ : state) {

@@ -11,7 +11,7 @@
 #include "plugin/lumatide_class_desc.h"
 #include "standin/built_in_class_desc.h"
 #include "standin/class_registry.h"
-#include "standin/sample_context.h"
+#include "host/shading_context.h"
 #include "standin/scene_file.h"
 
 namespace {
@@ -31,7 +31,7 @@ void Evaluate(ReferenceTarget* root) {
   for (TimeTick t : {0, 2400}) {
     Interval valid = FOREVER;
     map->UpdateCache(t, valid);
-    SampleContext sc;
+    ShadingContext sc;
     for (float uv : {-0.75f, 0.0f, 0.4f}) {
       sc.uv = {uv, 1.0f - uv};
       sc.duv = {0.01f, 0.01f};

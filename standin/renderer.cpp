@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "standin/sample_context.h"
+#include "host/shading_context.h"
 
 namespace {
 // The next row to hand out, alone on its cache line: the calling thread writes its own shading
@@ -19,7 +19,7 @@ struct alignas(64) RowCounter {
 // threads share no written cache line but the counter, touched once a row.
 void RenderRows(TextureMap* map, const float* us, int width, int height, Vector2 duv,
                 ColorA* out, RowCounter* rows) {
-  SampleContext sc;
+  ShadingContext sc;
   sc.duv = duv;
   for (int y = rows->next.fetch_add(1, std::memory_order_relaxed); y < height;
        y = rows->next.fetch_add(1, std::memory_order_relaxed)) {

@@ -9,7 +9,7 @@
 #include "standin/checker_map.h"
 #include "standin/class_registry.h"
 #include "standin/param_block.h"
-#include "standin/sample_context.h"
+#include "host/shading_context.h"
 #include "standin/solid_map.h"
 #include "standin/std_uvgen.h"
 #include "texture/lumatide.h"
@@ -55,7 +55,7 @@ inline std::vector<ColorA> Render(TextureMap* map, TimeTick t) {
   Interval valid = FOREVER;
   map->UpdateCache(t, valid);
   std::vector<ColorA> colors;
-  SampleContext sc;
+  ShadingContext sc;
   for (int y = 0; y < 9; ++y) {
     for (int x = 0; x < 9; ++x) {
       sc.uv = {x * 0.25f - 1.0f, y * 0.25f - 1.0f};

@@ -7,14 +7,14 @@
 #include "standin/checker_map.h"
 #include "standin/class_registry.h"
 #include "standin/param_block.h"
-#include "standin/sample_context.h"
+#include "host/shading_context.h"
 #include "standin/solid_map.h"
 #include "standin/std_uvgen.h"
 #include "support/texture_fixture.h"
 
 namespace {
 ColorA At(TextureMap* map, float u, float v) {
-  SampleContext sc;
+  ShadingContext sc;
   sc.uv = {u, v};
   return map->EvaluateColor(sc);
 }

@@ -6,7 +6,7 @@
 #include "standin/checker_map.h"
 #include "standin/param_block.h"
 #include "standin/remap_dir.h"
-#include "standin/sample_context.h"
+#include "host/shading_context.h"
 #include "standin/solid_map.h"
 #include "standin/std_uvgen.h"
 #include "support/texture_fixture.h"
@@ -133,7 +133,7 @@ TEST_F(CloneTest, EditingTheCopyLeavesTheSourceAsItWas) {
   EXPECT_EQ(c, CheckerMap::DEFAULT_COLORS[0]);
 
   // And the copy evaluates through its own sampler and sub-maps.
-  SampleContext sc;
+  ShadingContext sc;
   Interval copyValid = FOREVER;
   copy->UpdateCache(0, copyValid);
   Interval sourceValid = FOREVER;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "standin/sample_context.h"
+#include "host/shading_context.h"
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"
 
@@ -33,7 +33,7 @@ TEST_P(BlendValues, ColorMonoAndPreviewMatchTheWave) {
   const BlendCase& c = GetParam();
   texture->SetUXPhase(c.uxPhase, 0);
   texture->SetVYPhase(c.vyPhase, 0);
-  SampleContext sc;
+  ShadingContext sc;
   const ColorA color = texture->BlendColor(sc, c.u, c.v, 0, 0);
   const ColorA preview = texture->PreviewColor(c.u, c.v);
   for (const ColorA& got : {color, preview}) {
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextureTest, MonoOfTheDefaultInputsIsTheirChannelMeanTimesOneThird) {
-  SampleContext sc;
+  ShadingContext sc;
   // At t = 0 the blend is High alone, at t = 1 Low alone: pick phases that give exactly those.
   texture->SetUXPhase(0.0f, 0);
   texture->SetVYPhase(PI / 2, 0);  // cos(pi/2) rounded to float is ~-4.4e-8: t ~ 0
@@ -71,7 +71,7 @@ TEST_F(TextureTest, MonoOfTheDefaultInputsIsTheirChannelMeanTimesOneThird) {
 // The arithmetic runs in double from float inputs; the cosine term is rounded to float in the
 // blends and the sine term in the preview; the results are stored as float.
 TEST_F(TextureTest, BlendsAreBitExactToTheirPrecisionRules) {
-  SampleContext sc;
+  ShadingContext sc;
   texture->SetColor(0, Color(0.3f, 0.9f, 0.15f), 0);
   texture->SetUXIter(0.37f, 0);
   for (float u = -1.0f; u <= 1.0f; u += 0.0625f) {
@@ -94,7 +94,7 @@ TEST_F(TextureTest, BlendsAreBitExactToTheirPrecisionRules) {
 }
 
 TEST_F(TextureTest, ZeroIterationsGiveNotANumberChannelsWithAlphaOne) {
-  SampleContext sc;
+  ShadingContext sc;
   for (int which = 0; which < 2; ++which) {
     if (which == 0) {
       texture->SetUXIter(0.0f, 0);
@@ -112,7 +112,7 @@ TEST_F(TextureTest, ZeroIterationsGiveNotANumberChannelsWithAlphaOne) {
 }
 
 TEST_F(TextureTest, FilteredSamplerCallsIgnoreTheFootprint) {
-  SampleContext sc;
+  ShadingContext sc;
   UVSampler& s = texture->sampler;
   for (float d : {0.0f, 0.01f, 3.0f}) {
     EXPECT_EQ(s.FilteredColorAt(sc, 0.3f, 0.7f, d, 2 * d), s.ColorAt(sc, 0.3f, 0.7f));
@@ -127,7 +127,7 @@ TEST_F(TextureTest, SubMapsAreEvaluatedLowFirstWithTheCallersContextAndLoseTheir
   auto* low = new MockTextureMap;
   texture->SetSubMap(0, high);
   texture->SetSubMap(1, low);
-  SampleContext sc;
+  ShadingContext sc;
   {
     ::testing::InSequence order;
     EXPECT_CALL(*low, EvaluateColor(Ref(sc))).WillOnce(Return(ColorA{0.0f, 0.0f, 1.0f, 0.3f}));
@@ -158,7 +158,7 @@ class EvaluationCalls : public TextureTest {
 };
 
 TEST_F(EvaluationCalls, GBufferIdIsHandedOverFirstAndResultsPassThrough) {
-  SampleContext sc;
+  ShadingContext sc;
   sc.gBufferId = -1;  // what a context holds when nobody set it
   texture->SetGBufferId(7);
   const ColorA color{0.1f, 0.2f, 0.3f, 0.4f};
@@ -187,7 +187,7 @@ TEST_F(EvaluationCalls, GBufferIdIsHandedOverFirstAndResultsPassThrough) {
 }
 
 TEST_F(EvaluationCalls, GBufferIdZeroIsNotHandedOver) {
-  SampleContext sc;
+  ShadingContext sc;
   sc.gBufferId = -1;
   EXPECT_CALL(*uvgen, SampleColor(_, _, 1)).WillOnce(Return(ColorA{}));
   EXPECT_CALL(*uvgen, SampleMono(_, _, 1)).WillOnce(Return(0.0f));
@@ -200,7 +200,7 @@ TEST_F(EvaluationCalls, GBufferIdZeroIsNotHandedOver) {
 }
 
 TEST_F(EvaluationCalls, BumpCombinesGradientAndSurfaceDerivatives) {
-  SampleContext sc;
+  ShadingContext sc;
   EXPECT_CALL(*uvgen, GetBumpVectors(_, _)).WillOnce(Invoke([](ShadingContext&, Vector3* dP) {
     dP[0] = {0.5f, 2.0f, -1.0f};
     dP[1] = {1.0f, 0.0f, 3.0f};

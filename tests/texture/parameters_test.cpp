@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "standin/param_block.h"
-#include "standin/sample_context.h"
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"
 

@@ -1,3 +1,0 @@
-#pragma once
-#include "host/shading_context.h"
-using SampleContext = ShadingContext;
