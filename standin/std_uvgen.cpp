@@ -99,10 +99,15 @@ EditorPanel* StdUVGen::CreatePanel(HWND, MtlEditorParams* params) {
   return new UVGenPanel(this, params);
 }
 
-StdUVGen::Mapped StdUVGen::Map(ShadingContext& sc, int filter) const {
-  const Vector2 uv = sc.UV();
+// The default mapping passes the sample's coordinates through, and costs no more than that: it
+// runs for every sample the renderer takes.
+inline StdUVGen::Mapped StdUVGen::Map(ShadingContext& sc, int filter) const {
   const Vector2 d = filter ? sc.DUV() : Vector2();
-  if (identity) return {uv.x, uv.y, d.x, d.y};
+  if (identity) return {sc.uv.x, sc.uv.y, d.x, d.y};
+  return Transform(sc.UV(), d);
+}
+
+StdUVGen::Mapped StdUVGen::Transform(Vector2 uv, Vector2 d) const {
   const float s = uv.x * settings.uTiling + settings.uOffset - 0.5f;
   const float r = uv.y * settings.vTiling + settings.vOffset - 0.5f;
   const float du = std::fabs(d.x * settings.uTiling), dv = std::fabs(d.y * settings.vTiling);

@@ -47,6 +47,7 @@ class HOST_API StdUVGen : public UVGen {
     float u, v, du, dv;
   };
   Mapped Map(ShadingContext& sc, int filter) const;
+  Mapped Transform(Vector2 uv, Vector2 d) const;
   void Prepare();
 
   Settings settings;

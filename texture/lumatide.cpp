@@ -78,6 +78,11 @@ double Lumatide::WaveFactor(float u, float v) {
 }
 
 ColorA Lumatide::BlendColor(ShadingContext& sc, float u, float v, float, float) {
+  // With no sub-map there is nothing to evaluate first: the cached colors are read after the
+  // wave, so they need not be kept across its sine and cosine.
+  if (!inputMap[0] && !inputMap[1]) {
+    return BlendColors(WaveFactor(u, v), inputColor[0], inputColor[1]);
+  }
   const Color low = inputMap[1] ? Rgb(inputMap[1]->EvaluateColor(sc)) : inputColor[1];
   const Color high = inputMap[0] ? Rgb(inputMap[0]->EvaluateColor(sc)) : inputColor[0];
   return BlendColors(WaveFactor(u, v), high, low);
