@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/replacing_file.h"
+#include "standin/replacing_file.h"
 
 namespace {
 struct PngError {

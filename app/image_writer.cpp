@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/output_path.h"
-#include "app/replacing_file.h"
+#include "standin/replacing_file.h"
 #include "host/float_convert.h"
 
 namespace {

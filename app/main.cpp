@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/commands.h"
-#include "app/replacing_file.h"
+#include "standin/replacing_file.h"
 
 namespace {
 struct Command {

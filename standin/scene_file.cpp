@@ -1,8 +1,5 @@
 #include "standin/scene_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +13,7 @@
 #include "standin/chunk_reader.h"
 #include "standin/chunk_writer.h"
 #include "standin/class_registry.h"
+#include "standin/replacing_file.h"
 
 namespace {
 constexpr std::size_t HEADER_SIZE = sizeof SceneFile::MAGIC + 4;
@@ -394,45 +392,13 @@ bool SceneFile::Save(ReferenceTarget* root, const std::string& path, std::string
     error = path + ": " + error;
     return false;
   }
-  auto failed = [&](const std::string& what) {
-    error = path + ": " + what + " (" + std::strerror(errno) + ")";
+  ReplacingFile file(path);
+  if (!file.Open(error)) return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) {
+    error = "cannot write '" + path + "': " + std::strerror(errno);
     return false;
-  };
-  // A name of our own beside the target, so the rename stays on one file system.
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(attempt);
-    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return failed("cannot create a temporary file beside it");
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int saved = errno;
-      close(fd);
-      unlink(temporary.c_str());
-      errno = saved;
-      return failed("cannot write");
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (fsync(fd) != 0 || close(fd) != 0) {
-    const int saved = errno;
-    unlink(temporary.c_str());
-    errno = saved;
-    return failed("cannot write");
-  }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    unlink(temporary.c_str());
-    errno = saved;
-    return failed("cannot replace");
-  }
-  return true;
+  return file.Commit(error);
 }
 
 ReferenceTarget* SceneFile::Read(const ClassRegistry& registry, std::span<const std::uint8_t> bytes,

@@ -1,4 +1,4 @@
-#include "app/replacing_file.h"
+#include "standin/replacing_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
-class ReplacingFile {
+#include "host/host_api.h"
+
+class HOST_API ReplacingFile {
  public:
   explicit ReplacingFile(std::string target);
   ReplacingFile(const ReplacingFile&) = delete;
