@@ -5,80 +5,20 @@
 #include <OpenEXR/ImfHeader.h>
 #include <OpenEXR/ImfIO.h>
 #include <OpenEXR/ImfOutputFile.h>
-#include <png.h>
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 #include "app/output_path.h"
-#include "standin/replacing_file.h"
 #include "host/float_convert.h"
+#include "standin/png_writer.h"
+#include "standin/replacing_file.h"
 
 namespace {
-struct PngError {
-  char message[256] = "";
-};
-
-void OnPngError(png_structp png, png_const_charp message) {
-  auto* error = static_cast<PngError*>(png_get_error_ptr(png));
-  std::snprintf(error->message, sizeof error->message, "%s", message);
-  png_longjmp(png, 1);
-}
-
-void OnPngWarning(png_structp, png_const_charp) {}
-
-// libpng leaves by longjmp on error, so nothing in this frame may need destroying: the row
-// buffer (4 bytes a pixel) comes from the caller.
-bool EncodePng(std::FILE* file, int width, int height, const ColorA* pixels, png_byte* row,
-               PngError& error) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    std::snprintf(error.message, sizeof error.message, "out of memory");
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    const ColorA* p = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    png_byte* out = row;
-    for (int x = 0; x < width; ++x, ++p) {
-      *out++ = FrameBufferChannel(p->r);
-      *out++ = FrameBufferChannel(p->g);
-      *out++ = FrameBufferChannel(p->b);
-      *out++ = FrameBufferChannel(p->a);
-    }
-    png_write_row(png, row);
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-bool WritePng(std::FILE* file, int width, int height, const ColorA* pixels,
-              std::string& error) {
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 4);
-  PngError pngError;
-  if (EncodePng(file, width, height, pixels, row.data(), pngError)) return true;
-  error = pngError.message;
-  return false;
-}
-
 // OpenEXR's output stream over the file being written.
 class FileStream : public Imf::OStream {
  public:
@@ -150,13 +90,21 @@ bool WriteImage(const std::string& path, ImageFormat format, int width, int heig
     error = "cannot write '" + path + "': the picture is empty";
     return false;
   }
+  if (format == ImageFormat::PNG) {
+    const auto rows = [&](int y, std::uint16_t* samples) {
+      const ColorA* p = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      for (int x = 0; x < width; ++x, ++p) {
+        for (float c : {p->r, p->g, p->b, p->a}) *samples++ = FrameBufferChannel(c);
+      }
+    };
+    PngWriteResult written = WritePng(path, {width, height, PngDepth::BITS_8, true}, rows);
+    error = std::move(written.error);
+    return written.ok;
+  }
   ReplacingFile file(path);
   if (!file.Open(error)) return false;
   std::string why;
-  const bool written = format == ImageFormat::PNG
-                           ? WritePng(file.Stream(), width, height, pixels, why)
-                           : WriteExr(file.Stream(), path, width, height, pixels, why);
-  if (!written) {
+  if (!WriteExr(file.Stream(), path, width, height, pixels, why)) {
     error = "cannot write '" + path + "': " + why;
     return false;
   }

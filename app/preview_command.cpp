@@ -5,7 +5,7 @@
 #include "app/number_text.h"
 #include "app/output_path.h"
 #include "app/texture_settings.h"
-#include "standin/png16_writer.h"
+#include "standin/png_writer.h"
 #include "standin/viewport_display.h"
 
 namespace {

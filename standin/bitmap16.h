@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/bitmap.h"
-#include "standin/png16_writer.h"
+#include "standin/png_writer.h"
 
 class HOST_API Bitmap16 final : public Bitmap {
  public:

@@ -1,0 +1,35 @@
+#pragma once
+// PNG files written through libpng: RGB or RGBA, 8 or 16 bits a sample, rows top first. The
+// picture goes to a new file beside the target that is renamed over it once complete, so a
+// failed write leaves no partial file.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "host/bitmap.h"
+
+struct PngWriteResult {
+  bool ok = false;
+  std::string error;  // one line saying what failed, when not ok
+};
+
+enum class PngDepth { BITS_8 = 8, BITS_16 = 16 };
+
+struct PngLayout {
+  int width = 0, height = 0;
+  PngDepth depth = PngDepth::BITS_8;
+  bool alpha = false;  // RGBA, else RGB
+
+  int Channels() const { return alpha ? 4 : 3; }
+};
+
+// Fills samples with row y: width pixels of Channels() samples each, each below 2^depth. It is
+// called once a row, top first, and must not throw.
+using PngRowSource = std::function<void(int y, std::uint16_t* samples)>;
+
+HOST_API PngWriteResult WritePng(const std::string& path, const PngLayout& layout,
+                                 const PngRowSource& rows);
+
+// The host's 64-bit pixels, width x height of them rows top first, as a 16-bit RGBA PNG.
+HOST_API PngWriteResult WritePng16(const std::string& path, int width, int height,
+                                   const BMM_Color_64* pixels);
