@@ -5,11 +5,9 @@
 #include "host/float_convert.h"
 
 namespace {
-constexpr std::uint16_t BASE_CHUNK = 0x4000;
 constexpr const char* COLOR_NAMES[CheckerMap::COLOR_COUNT] = {"Color 1", "Color 2"};
-constexpr ParamBlockDescID CHECKER_PARAMS[CheckerMap::COLOR_COUNT] = {
-    {TYPE_COLOR, nullptr, 1, 0}, {TYPE_COLOR, nullptr, 1, 1}};
-constexpr std::uint32_t CHECKER_BLOCK_VERSION = 1;
+constexpr BuiltInMap::Kind CHECKER_KIND{"Checker", CHECKER_MAP_CLASS_ID, 1, COLOR_NAMES,
+                                        CheckerMap::DEFAULT_COLORS};
 
 // Which half-tile x falls in, as 0 or 1; a coordinate that is not a number counts as 0.
 int HalfTileParity(float x) {
@@ -21,104 +19,33 @@ int HalfTileParity(float x) {
 float Mean(const Color& c) { return (c.r + c.g + c.b) / 3.0f; }
 }  // namespace
 
-CheckerMap::CheckerMap() {
-  validInterval.SetEmpty();
-  ResetToDefaults();
-}
+CheckerMap::CheckerMap() : BuiltInMap(CHECKER_KIND, color) { ResetToDefaults(); }
 
-void CheckerMap::GetTypeName(CStr& s) { s = "Checker"; }
-Class_ID CheckerMap::ClassID() { return CHECKER_MAP_CLASS_ID; }
-SClass_ID CheckerMap::SuperClassCode() { return TEXMAP_CLASS_CODE; }
-int CheckerMap::SubAnimCount() { return 2; }
-Animatable* CheckerMap::SubAnimAt(int i) { return GetReference(i); }
 CStr CheckerMap::SubAnimName(int i) {
-  switch (i) {
-    case 0: return "Coordinates";
-    case 1: return "Parameters";
-    default: return "";
-  }
+  return i == 0 ? "Coordinates" : BuiltInMap::SubAnimName(i);
 }
-int CheckerMap::SubAnimToRef(int i) { return i; }
-
-IOResult CheckerMap::Save(ISave* isave) {
-  isave->BeginChunk(BASE_CHUNK);
-  const IOResult r = MtlBase::Save(isave);
-  isave->EndChunk();
-  return r;
-}
-
-IOResult CheckerMap::Load(ILoad* iload) {
-  IOResult opened;
-  while ((opened = iload->OpenChunk()) == IO_OK) {
-    const IOResult r = iload->CurrentChunkId() == BASE_CHUNK ? MtlBase::Load(iload) : IO_OK;
-    iload->CloseChunk();
-    if (r != IO_OK) return r;
-  }
-  return opened == IO_END ? IO_OK : opened;
-}
-
-int CheckerMap::NumRefs() { return 2; }
 
 ReferenceTarget* CheckerMap::GetReference(int i) {
-  switch (i) {
-    case 0: return coordGen;
-    case 1: return paramBlock;
-    default: return nullptr;
-  }
+  return i == 0 ? coordGen : BuiltInMap::GetReference(i);
 }
 
 void CheckerMap::SetReference(int i, ReferenceTarget* target) {
-  switch (i) {
-    case 0: coordGen = dynamic_cast<UVGen*>(target); break;
-    case 1: paramBlock = dynamic_cast<IParamBlock*>(target); break;
-    default: break;
+  if (i == 0) {
+    coordGen = dynamic_cast<UVGen*>(target);
+  } else {
+    BuiltInMap::SetReference(i, target);
   }
-}
-
-RefResult CheckerMap::OnReferenceMessage(Interval, ReferenceTarget*, PartID& partId,
-                                         RefMessage message) {
-  switch (message) {
-    case REFMSG_CHANGE:
-      validInterval.SetEmpty();
-      break;
-    case REFMSG_GET_PARAM_NAME: {
-      auto* query = reinterpret_cast<ParamNameQuery*>(partId);
-      if (query->index >= 0 && query->index < COLOR_COUNT) query->name = COLOR_NAMES[query->index];
-      return REF_STOP;
-    }
-    case REFMSG_GET_PARAM_DIM: {
-      auto* query = reinterpret_cast<ParamDimQuery*>(partId);
-      if (query->index >= 0 && query->index < COLOR_COUNT) query->dim = stdColor255Dim;
-      return REF_STOP;
-    }
-    default:
-      break;
-  }
-  return REF_SUCCEED;
 }
 
 ReferenceTarget* CheckerMap::Clone(RemapDir& remap) {
   auto* copy = new CheckerMap();
-  copy->MtlBase::operator=(*this);
-  copy->ReplaceReference(0, remap.Map(coordGen), 1);
-  copy->ReplaceReference(1, remap.Map(paramBlock), 1);
-  for (int i = 0; i < COLOR_COUNT; ++i) copy->color[i] = color[i];
+  CopyInto(*copy, remap);
   return copy;
 }
 
 unsigned int CheckerMap::CoordRequirements(int i) { return coordGen->Requirements(i); }
 
-void CheckerMap::UpdateCache(TimeTick t, Interval& valid) {
-  if (!validInterval.InInterval(t)) {
-    validInterval = FOREVER;
-    coordGen->UpdateCache(t, validInterval);
-    for (int i = 0; i < COLOR_COUNT; ++i) {
-      paramBlock->GetValue(i, t, color[i], validInterval);
-      color[i].ClampMinMax();
-    }
-  }
-  valid &= validInterval;
-}
+void CheckerMap::UpdateOwnCache(TimeTick t, Interval& valid) { coordGen->UpdateCache(t, valid); }
 
 void CheckerMap::ResetToDefaults() {
   if (coordGen) {
@@ -126,21 +53,7 @@ void CheckerMap::ResetToDefaults() {
   } else {
     ReplaceReference(0, GetNewDefaultUVGen(), 1);
   }
-  ReplaceReference(1, CreateParameterBlock(CHECKER_PARAMS, COLOR_COUNT, CHECKER_BLOCK_VERSION), 1);
-  for (int i = 0; i < COLOR_COUNT; ++i) SetColor(i, DEFAULT_COLORS[i], 0);
-  validInterval.SetEmpty();
-}
-
-Interval CheckerMap::ValidityAt(TimeTick t) {
-  Interval scratch = NEVER;
-  UpdateCache(t, scratch);
-  return validInterval;
-}
-
-void CheckerMap::SetColor(int i, Color c, TimeTick t) {
-  if (i < 0 || i >= COLOR_COUNT) return;
-  color[i] = c;
-  paramBlock->SetValue(i, t, c);
+  BuiltInMap::ResetToDefaults();
 }
 
 const Color& CheckerMap::ColorAt(float u, float v) const {

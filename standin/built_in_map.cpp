@@ -1,0 +1,117 @@
+#include "standin/built_in_map.h"
+
+#include <vector>
+
+namespace {
+constexpr std::uint16_t BASE_CHUNK = 0x4000;
+constexpr std::uint32_t BLOCK_VERSION = 1;
+}  // namespace
+
+BuiltInMap::BuiltInMap(const Kind& kind, std::span<Color> colors) : kind(kind), colors(colors) {
+  validInterval.SetEmpty();
+}
+
+void BuiltInMap::GetTypeName(CStr& s) { s = kind.typeName; }
+Class_ID BuiltInMap::ClassID() { return kind.classId; }
+SClass_ID BuiltInMap::SuperClassCode() { return TEXMAP_CLASS_CODE; }
+int BuiltInMap::SubAnimCount() { return NumRefs(); }
+Animatable* BuiltInMap::SubAnimAt(int i) { return GetReference(i); }
+CStr BuiltInMap::SubAnimName(int i) { return i == kind.blockSlot ? "Parameters" : ""; }
+int BuiltInMap::SubAnimToRef(int i) { return i; }
+
+IOResult BuiltInMap::Save(ISave* isave) {
+  isave->BeginChunk(BASE_CHUNK);
+  const IOResult r = MtlBase::Save(isave);
+  isave->EndChunk();
+  return r;
+}
+
+IOResult BuiltInMap::Load(ILoad* iload) {
+  IOResult opened;
+  while ((opened = iload->OpenChunk()) == IO_OK) {
+    const IOResult r = iload->CurrentChunkId() == BASE_CHUNK ? MtlBase::Load(iload) : IO_OK;
+    iload->CloseChunk();
+    if (r != IO_OK) return r;
+  }
+  return opened == IO_END ? IO_OK : opened;
+}
+
+int BuiltInMap::NumRefs() { return kind.blockSlot + 1; }
+
+ReferenceTarget* BuiltInMap::GetReference(int i) {
+  return i == kind.blockSlot ? paramBlock : nullptr;
+}
+
+void BuiltInMap::SetReference(int i, ReferenceTarget* target) {
+  if (i == kind.blockSlot) paramBlock = dynamic_cast<IParamBlock*>(target);
+}
+
+RefResult BuiltInMap::OnReferenceMessage(Interval, ReferenceTarget*, PartID& partId,
+                                         RefMessage message) {
+  const auto isColor = [this](std::int32_t i) {
+    return i >= 0 && static_cast<std::size_t>(i) < kind.colorNames.size();
+  };
+  switch (message) {
+    case REFMSG_CHANGE:
+      validInterval.SetEmpty();
+      break;
+    case REFMSG_GET_PARAM_NAME: {
+      auto* query = reinterpret_cast<ParamNameQuery*>(partId);
+      if (isColor(query->index)) query->name = kind.colorNames[query->index];
+      return REF_STOP;
+    }
+    case REFMSG_GET_PARAM_DIM: {
+      auto* query = reinterpret_cast<ParamDimQuery*>(partId);
+      if (isColor(query->index)) query->dim = stdColor255Dim;
+      return REF_STOP;
+    }
+    default:
+      break;
+  }
+  return REF_SUCCEED;
+}
+
+void BuiltInMap::CopyInto(BuiltInMap& copy, RemapDir& remap) {
+  copy.MtlBase::operator=(*this);
+  for (int i = 0; i < NumRefs(); ++i) copy.ReplaceReference(i, remap.Map(GetReference(i)), 1);
+  for (std::size_t i = 0; i < colors.size(); ++i) copy.colors[i] = colors[i];
+}
+
+void BuiltInMap::UpdateCache(TimeTick t, Interval& valid) {
+  if (!validInterval.InInterval(t)) {
+    validInterval = FOREVER;
+    UpdateOwnCache(t, validInterval);
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+      paramBlock->GetValue(static_cast<int>(i), t, colors[i], validInterval);
+      colors[i].ClampMinMax();
+    }
+  }
+  valid &= validInterval;
+}
+
+void BuiltInMap::ResetToDefaults() {
+  std::vector<ParamBlockDescID> params;
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    params.push_back({TYPE_COLOR, nullptr, 1, static_cast<std::uint32_t>(i)});
+  }
+  ReplaceReference(kind.blockSlot,
+                   CreateParameterBlock(params.data(), static_cast<int>(params.size()),
+                                        BLOCK_VERSION),
+                   1);
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    SetColor(static_cast<int>(i), kind.defaultColors[i], 0);
+  }
+  validInterval.SetEmpty();
+}
+
+Interval BuiltInMap::ValidityAt(TimeTick t) {
+  Interval scratch = NEVER;
+  UpdateCache(t, scratch);
+  return validInterval;
+}
+
+void BuiltInMap::SetColor(int i, Color c, TimeTick t) {
+  if (i < 0 || static_cast<std::size_t>(i) >= colors.size()) return;
+  colors[i] = c;
+  paramBlock->SetValue(i, t, c);
+}
