@@ -1,12 +1,12 @@
 // lumatide-host panel: the texture's editing panel, drawn as the material editor shows it.
+#include <optional>
 #include <string>
 
 #include "app/commands.h"
 #include "app/font_renderer.h"
 #include "app/number_text.h"
-#include "app/output_path.h"
 #include "app/panel_drawing.h"
-#include "app/texture_settings.h"
+#include "app/png_command.h"
 #include "standin/material_editor.h"
 #include "standin/module_resources.h"
 #include "standin/window_system.h"
@@ -42,21 +42,10 @@ const char* const OUTRO =
 }  // namespace
 
 int RunPanel(int argc, char** argv) {
-  TextureSettings texture(true);
-  std::string out = "lumatide_panel.png";
+  PngCommand command("panel", "lumatide_panel.png");
   std::string fontPath = DEFAULT_FONT;
   int scale = 2;
-  bool quiet = false;
-  OptionParser parser;
-  parser.Value("--out", [&out](const std::string& v, std::string& error) {
-    if (ExtensionOf(v) != ".png") {
-      error = "'" + v + "' does not end in .png";
-      return false;
-    }
-    out = v;
-    return true;
-  });
-  parser.Value("--scale", [&scale](const std::string& v, std::string& error) {
+  command.Options().Value("--scale", [&scale](const std::string& v, std::string& error) {
     std::int64_t n = 0;
     if (!ParseInteger(v, 1, MAX_SCALE, n)) {
       error = "'" + v + "' is not a scale from 1 to " + std::to_string(MAX_SCALE);
@@ -65,7 +54,7 @@ int RunPanel(int argc, char** argv) {
     scale = static_cast<int>(n);
     return true;
   });
-  parser.Value("--font", [&fontPath](const std::string& v, std::string& error) {
+  command.Options().Value("--font", [&fontPath](const std::string& v, std::string& error) {
     if (v.empty()) {
       error = "--font names no file";
       return false;
@@ -73,34 +62,26 @@ int RunPanel(int argc, char** argv) {
     fontPath = v;
     return true;
   });
-  parser.Flag("--quiet", [&quiet] { quiet = true; });
-  texture.Register(parser);
+  if (const std::optional<int> status = command.Parse(argc, argv, INTRO, OUTRO)) return *status;
 
   std::string error;
-  if (!parser.Parse(argc, argv, error)) return Fail("panel", EXIT_USAGE, error);
-  if (parser.HelpAsked()) {
-    std::printf("%s%s%s", INTRO, texture.Help().c_str(), OUTRO);
-    return 0;
-  }
-  if (!CheckOutputPath(out, error)) return Fail("panel", EXIT_RUNTIME, error);
   FontRenderer font;
   if (!font.Open(fontPath, error)) {
     if (fontPath == DEFAULT_FONT) error += " (install fonts-dejavu-core, or give --font)";
-    return Fail("panel", EXIT_RUNTIME, error);
+    return command.Fail(EXIT_RUNTIME, error);
   }
-
   PluginTexture plugin;
-  if (const int status = texture.MakeTexture(plugin, error)) return Fail("panel", status, error);
+  if (const int status = command.MakeTexture(plugin)) return status;
   // The module the page was built from holds the page's bitmaps too.
   HINSTANCE module = nullptr;
   MaterialEditor editor([&module](HINSTANCE m, std::uint16_t type, std::uint16_t id) {
     module = m;
     return FindModuleResource(m, type, id);
   });
-  editor.SetCurrentTime(texture.Time());
+  editor.SetCurrentTime(command.Time());
   if (!editor.OpenTexture(&plugin.Map()) || editor.RollupPages().empty()) {
     const std::string why = editor.LastError().empty() ? "" : ": " + editor.LastError();
-    return Fail("panel", EXIT_RUNTIME, "the texture opened no panel page" + why);
+    return command.Fail(EXIT_RUNTIME, "the texture opened no panel page" + why);
   }
   // The texture's own page comes after its coordinate generator's.
   const MaterialEditor::RollupPage& page = editor.RollupPages().back();
@@ -111,8 +92,7 @@ int RunPanel(int argc, char** argv) {
   PanelDrawing drawing(font, scale);
   const std::optional<Canvas> picture = drawing.Draw(page.window, page.title, module, error);
   editor.CloseTexture();
-  if (!picture) return Fail("panel", EXIT_RUNTIME, error);
-  if (!picture->WritePng(out, error)) return Fail("panel", EXIT_RUNTIME, error);
-  if (!quiet) std::printf("%s\n", out.c_str());
-  return 0;
+  if (!picture) return command.Fail(EXIT_RUNTIME, error);
+  if (!picture->WritePng(command.Out(), error)) return command.Fail(EXIT_RUNTIME, error);
+  return command.Done();
 }

@@ -1,10 +1,10 @@
 // lumatide-host preview: the picture a viewport shows of the texture, as a 16-bit PNG.
+#include <optional>
 #include <string>
 
 #include "app/commands.h"
 #include "app/number_text.h"
-#include "app/output_path.h"
-#include "app/texture_settings.h"
+#include "app/png_command.h"
 #include "standin/png_writer.h"
 #include "standin/viewport_display.h"
 
@@ -33,12 +33,9 @@ const char* const OUTRO =
 }  // namespace
 
 int RunPreview(int argc, char** argv) {
-  TextureSettings texture(true);
+  PngCommand command("preview", "lumatide_preview.png");
   int size = 64;
-  bool quiet = false;
-  std::string out = "lumatide_preview.png";
-  OptionParser parser;
-  parser.Value("--size", [&size](const std::string& v, std::string& error) {
+  command.Options().Value("--size", [&size](const std::string& v, std::string& error) {
     std::int64_t n = 0;
     if (!ParseInteger(v, 1, MAX_PREVIEW_SIDE, n)) {
       error = "'" + v + "' is not a size from 1 to " + std::to_string(MAX_PREVIEW_SIDE);
@@ -47,39 +44,19 @@ int RunPreview(int argc, char** argv) {
     size = static_cast<int>(n);
     return true;
   });
-  parser.Value("--out", [&out](const std::string& v, std::string& error) {
-    if (ExtensionOf(v) != ".png") {
-      error = "'" + v + "' does not end in .png";
-      return false;
-    }
-    out = v;
-    return true;
-  });
-  parser.Flag("--quiet", [&quiet] { quiet = true; });
-  texture.Register(parser);
-
-  std::string error;
-  if (!parser.Parse(argc, argv, error)) return Fail("preview", EXIT_USAGE, error);
-  if (parser.HelpAsked()) {
-    std::printf("%s%s%s", INTRO, texture.Help().c_str(), OUTRO);
-    return 0;
-  }
-  if (!CheckOutputPath(out, error)) return Fail("preview", EXIT_RUNTIME, error);
+  if (const std::optional<int> status = command.Parse(argc, argv, INTRO, OUTRO)) return *status;
 
   PluginTexture plugin;
-  if (const int status = texture.MakeTexture(plugin, error)) {
-    return Fail("preview", status, error);
-  }
+  if (const int status = command.MakeTexture(plugin)) return status;
   ViewportDisplay viewport(size);
-  const DWORD handle = plugin.Map().GetDisplayHandle(texture.Time(), viewport);
+  const DWORD handle = plugin.Map().GetDisplayHandle(command.Time(), viewport);
   const auto image = viewport.Image(handle);
   if (!image || image->width != size || image->height != size) {
-    return Fail("preview", EXIT_RUNTIME,
-                "the viewport got no " + std::to_string(size) + " x " + std::to_string(size) +
-                    " preview from the texture (not enough memory?)");
+    return command.Fail(EXIT_RUNTIME, "the viewport got no " + std::to_string(size) + " x " +
+                                          std::to_string(size) +
+                                          " preview from the texture (not enough memory?)");
   }
-  const PngWriteResult written = WritePng16(out, size, size, image->pixels.data());
-  if (!written.ok) return Fail("preview", EXIT_RUNTIME, written.error);
-  if (!quiet) std::printf("%s\n", out.c_str());
-  return 0;
+  const PngWriteResult written = WritePng16(command.Out(), size, size, image->pixels.data());
+  if (!written.ok) return command.Fail(EXIT_RUNTIME, written.error);
+  return command.Done();
 }
