@@ -1,11 +1,9 @@
 // Bitmaps written as 16-bit PNG files and read back through libpng; failed writes leave
 // nothing behind.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <stdlib.h>
 
-#include <csetjmp>
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,49 +11,19 @@
 #include <vector>
 
 #include "standin/bitmap16.h"
+#include "support/png_picture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct PngPicture {
-  png_uint_32 width = 0, height = 0;
-  int bitDepth = 0, colorType = 0;
-  std::vector<png_byte> bytes;  // rows as stored: big-endian 16-bit samples
-  std::vector<BMM_Color_64> Pixels() const {
-    std::vector<BMM_Color_64> p(bytes.size() / 8);
-    auto at = [&](std::size_t i) {
-      return static_cast<std::uint16_t>(bytes[i] << 8 | bytes[i + 1]);
-    };
-    for (std::size_t i = 0; i < p.size(); ++i)
-      p[i] = {at(8 * i), at(8 * i + 2), at(8 * i + 4), at(8 * i + 6)};
-    return p;
+// The samples of a 16-bit RGBA picture as the host's pixels.
+std::vector<BMM_Color_64> Pixels(const PngPicture& picture) {
+  std::vector<BMM_Color_64> p(picture.samples.size() / 4);
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const std::uint16_t* s = &picture.samples[4 * i];
+    p[i] = {s[0], s[1], s[2], s[3]};
   }
-};
-
-// libpng leaves by longjmp on error: nothing between here and there needs destroying.
-bool Decode(std::FILE* file, PngPicture& out) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  out.width = png_get_image_width(png, info);
-  out.height = png_get_image_height(png, info);
-  out.bitDepth = png_get_bit_depth(png, info);
-  out.colorType = png_get_color_type(png, info);
-  const std::size_t rowBytes = png_get_rowbytes(png, info);
-  out.bytes.resize(rowBytes * out.height);
-  for (png_uint_32 y = 0; y < out.height; ++y) png_read_row(png, &out.bytes[y * rowBytes], nullptr);
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return true;
+  return p;
 }
 
 class PngFile : public ::testing::Test {
@@ -73,11 +41,8 @@ class PngFile : public ::testing::Test {
     return e;
   }
   static bool Read(const fs::path& path, PngPicture& picture) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    const bool ok = Decode(f, picture);
-    std::fclose(f);
-    return ok;
+    picture = ReadPng(path.string());
+    return picture.error.empty();
   }
 
   fs::path folder;
@@ -102,11 +67,11 @@ TEST_F(PngFile, RoundTripsEveryChannelAtSixteenBits) {
 
   PngPicture picture;
   ASSERT_TRUE(Read(path, picture));
-  EXPECT_EQ(picture.width, 3u);
-  EXPECT_EQ(picture.height, 2u);
+  EXPECT_EQ(picture.width, 3);
+  EXPECT_EQ(picture.height, 2);
   EXPECT_EQ(picture.bitDepth, 16);
   EXPECT_EQ(picture.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
-  EXPECT_EQ(picture.Pixels(), b->Pixels());
+  EXPECT_EQ(Pixels(picture), b->Pixels());
 }
 
 TEST_F(PngFile, ReplacesAnExistingFileWhole) {
@@ -115,7 +80,7 @@ TEST_F(PngFile, ReplacesAnExistingFileWhole) {
   ASSERT_TRUE(Sample()->WritePng(path.string()).ok);
   PngPicture picture;
   ASSERT_TRUE(Read(path, picture));
-  EXPECT_EQ(picture.Pixels(), Sample()->Pixels());
+  EXPECT_EQ(Pixels(picture), Sample()->Pixels());
   EXPECT_EQ(Entries().size(), 1u);
 }
 
