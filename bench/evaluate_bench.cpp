@@ -52,9 +52,10 @@ void EvaluateColor(benchmark::State& state) {
   texture->UpdateCache(0, valid);
   ShadingContext sc;
   sc.duv = {1.0f / SIDE, 1.0f / SIDE};
+  const std::vector<Sample>& samples = Samples();  // made before counting starts
   const long allocationsBefore = allocationCount;
   for (auto _ : state) {
-    for (const Sample& s : Samples()) {
+    for (const Sample& s : samples) {
       sc.uv = {s.u, s.v};
       ColorA c = texture->EvaluateColor(sc);
       benchmark::DoNotOptimize(c);
