@@ -2,44 +2,26 @@
 // wave-blend formula in a plain loop over the same samples.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 #include "bench/counting_allocator.h"
 #include "bench/ratio_reporter.h"
+#include "bench/wave_baseline.h"
 #include "host/shading_context.h"
 #include "texture/lumatide.h"
 
 namespace {
 constexpr int SIDE = 256;
 
-struct Sample {
-  float u, v;
-};
-
 const std::vector<Sample>& Samples() {
-  static const std::vector<Sample> samples = [] {
-    std::vector<Sample> s;
-    for (int y = 0; y < SIDE; ++y) {
-      for (int x = 0; x < SIDE; ++x) {
-        s.push_back({(x + 0.5f) / SIDE, 1.0f - (y + 0.5f) / SIDE});
-      }
-    }
-    return s;
-  }();
+  static const std::vector<Sample> samples = SampleGrid(SIDE);
   return samples;
 }
 
 void BareFormula(benchmark::State& state) {
-  const Color high(0.8f, 0.2f, 0.7f), low(1.0f, 0.0f, 0.0f);
-  const float uxPhase = 1.5f, uxIter = 0.1f, vyPhase = 2.0f, vyIter = 0.1f;
   for (auto _ : state) {
     for (const Sample& s : Samples()) {
-      const double t = std::sin(static_cast<double>(s.u) / uxIter + uxPhase) +
-                       static_cast<float>(std::cos(static_cast<double>(s.v) / vyIter + vyPhase));
-      ColorA c{static_cast<float>((1 - t) * high.r + t * low.r),
-               static_cast<float>((1 - t) * high.g + t * low.g),
-               static_cast<float>((1 - t) * high.b + t * low.b), 1.0f};
+      ColorA c = BareWaveBlend(s);
       benchmark::DoNotOptimize(c);
     }
   }

@@ -2,12 +2,12 @@
 // in a plain loop, and how a 2048 x 2048 render speeds up as threads are added.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "bench/wave_baseline.h"
 #include "standin/renderer.h"
 #include "texture/lumatide.h"
 
@@ -15,37 +15,17 @@ namespace {
 constexpr int SIDE = 512;
 constexpr int LARGE = 2048;
 
-struct Sample {
-  float u, v;
-};
-
-// The renderer's sample grid, one entry per pixel, so the baseline cannot lift the cosine of
-// a row out of its loop: the formula is paid in full at every pixel, as the texture pays it.
 const std::vector<Sample>& Grid() {
-  static const std::vector<Sample> grid = [] {
-    std::vector<Sample> g;
-    for (int y = 0; y < SIDE; ++y) {
-      for (int x = 0; x < SIDE; ++x) g.push_back({Renderer::SampleU(x, SIDE), Renderer::SampleV(y, SIDE)});
-    }
-    return g;
-  }();
+  static const std::vector<Sample> grid = SampleGrid(SIDE);
   return grid;
 }
 
 // The bare formula over the same samples, into a picture of the same size.
 void BareFormula(benchmark::State& state) {
-  const Color high(0.8f, 0.2f, 0.7f), low(1.0f, 0.0f, 0.0f);
-  const float uxPhase = 1.5f, uxIter = 0.1f, vyPhase = 2.0f, vyIter = 0.1f;
   std::vector<ColorA> out(SIDE * SIDE);
   for (auto _ : state) {
     ColorA* p = out.data();
-    for (const Sample& s : Grid()) {
-      const double t = std::sin(static_cast<double>(s.u) / uxIter + uxPhase) +
-                       static_cast<float>(std::cos(static_cast<double>(s.v) / vyIter + vyPhase));
-      *p++ = {static_cast<float>((1 - t) * high.r + t * low.r),
-              static_cast<float>((1 - t) * high.g + t * low.g),
-              static_cast<float>((1 - t) * high.b + t * low.b), 1.0f};
-    }
+    for (const Sample& s : Grid()) *p++ = BareWaveBlend(s);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
