@@ -9,6 +9,7 @@
 #include "array_release_watch.h"
 #include "standin/bitmap_manager.h"
 #include "standin/display_texture.h"
+#include "support/host_mocks.h"
 #include "support/texture_fixture.h"
 
 class MockBitmapManager : public BitmapManager {
@@ -20,12 +21,6 @@ class MockDisplayHandleMaker : public DisplayHandleMaker {
  public:
   MOCK_METHOD(int, Size, (), (override));
   MOCK_METHOD(DisplayHandle*, MakeHandle, (Bitmap*, int), (override));
-};
-
-class MockDisplayHandle : public DisplayHandle {
- public:
-  MOCK_METHOD(DWORD, Value, (), (override));
-  MOCK_METHOD(void, Delete, (), (override));
 };
 
 // Records every PutPixels call and watches the first buffer it is given; holds no pixels.

@@ -3,12 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/shading_context.h"
 #include "standin/checker_map.h"
 #include "standin/param_block.h"
 #include "standin/remap_dir.h"
-#include "host/shading_context.h"
 #include "standin/solid_map.h"
 #include "standin/std_uvgen.h"
+#include "support/host_mocks.h"
 #include "support/texture_fixture.h"
 
 using ::testing::InSequence;
@@ -19,12 +20,6 @@ namespace {
 class MockRemapDir : public RemapDir {
  public:
   MOCK_METHOD(ReferenceTarget*, Map, (ReferenceTarget*), (override));
-};
-
-class HeldHandle : public DisplayHandle {
- public:
-  MOCK_METHOD(DWORD, Value, (), (override));
-  MOCK_METHOD(void, Delete, (), (override));
 };
 
 class CloneTest : public TextureTest {
@@ -45,7 +40,7 @@ TEST_F(CloneTest, WithOnlyALowMapAsksTheDirectoryThreeTimesInOrder) {
   texture->SetColor(0, Color(0.25f, 0.5f, 1.0f), 0);
   Interval valid = FOREVER;
   texture->UpdateCache(0, valid);
-  StrictMock<HeldHandle> handle;
+  StrictMock<MockDisplayHandle> handle;
   texture->displayHandle = &handle;
 
   auto* generator = new StdUVGen;

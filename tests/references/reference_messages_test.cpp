@@ -9,12 +9,6 @@ using ::testing::NiceMock;
 using ::testing::StrictMock;
 
 namespace {
-class HeldHandle : public DisplayHandle {
- public:
-  MOCK_METHOD(DWORD, Value, (), (override));
-  MOCK_METHOD(void, Delete, (), (override));
-};
-
 // A cache as a refresh at time 0 leaves it: nothing animated, so it holds forever.
 void Refresh(Lumatide* texture) {
   Interval valid = FOREVER;
@@ -50,7 +44,7 @@ TEST_F(TextureTest, ChangesReachTheTextureThroughTheFramework) {
 }
 
 TEST_F(TextureTest, DiscardMessageDeletesTheHandleAndLeavesTheCache) {
-  StrictMock<HeldHandle> handle;
+  StrictMock<MockDisplayHandle> handle;
   texture->displayHandle = &handle;
   Refresh(texture);
   EXPECT_CALL(handle, Delete());
@@ -65,7 +59,7 @@ class UnhandledMessageTest : public TextureTest,
                              public ::testing::WithParamInterface<RefMessage> {};
 
 TEST_P(UnhandledMessageTest, ChangesNothingAndSucceeds) {
-  StrictMock<HeldHandle> handle;  // any call on it would fail the test
+  StrictMock<MockDisplayHandle> handle;  // any call on it would fail the test
   texture->displayHandle = &handle;
   Refresh(texture);
   PartID part = PART_ALL;

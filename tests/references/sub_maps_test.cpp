@@ -17,12 +17,6 @@ using ::testing::NiceMock;
 using ::testing::StrictMock;
 
 namespace {
-class HeldHandle : public DisplayHandle {
- public:
-  MOCK_METHOD(DWORD, Value, (), (override));
-  MOCK_METHOD(void, Delete, (), (override));
-};
-
 // Something that holds the texture as a material would, and must hear nothing.
 StrictMock<MockDependent>* Watch(Lumatide* texture) {
   auto* material = new StrictMock<MockDependent>;
@@ -80,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Indexes, SlotNameTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextureTest, SetSubMapWithoutPanelOnlyReplacesTheReference) {
-  StrictMock<HeldHandle> handle;
+  StrictMock<MockDisplayHandle> handle;
   texture->displayHandle = &handle;
   auto* material = Watch(texture);
   Interval valid = FOREVER;
@@ -119,7 +113,7 @@ TEST_F(TextureTest, SwapWithOneSubMapExchangesSlotsColorsAndBlockOnly) {
   texture->SetSubMap(0, high);
   Interval valid = FOREVER;
   texture->UpdateCache(0, valid);
-  StrictMock<HeldHandle> handle;
+  StrictMock<MockDisplayHandle> handle;
   texture->displayHandle = &handle;
   auto* material = Watch(texture);
   const Color highColor = texture->inputColor[0], lowColor = texture->inputColor[1];
@@ -177,7 +171,7 @@ TEST_F(TextureTest, SwapTwiceRestoresEverythingAtEveryTime) {
 }
 
 TEST_F(TextureTest, DeleteThisDeletesTheHandleWhileTheTextureIsStillWhole) {
-  StrictMock<HeldHandle> handle;
+  StrictMock<MockDisplayHandle> handle;
   texture->displayHandle = &handle;
   texture->DeleteAllReferences();  // what DeleteMe does before DeleteThis
   const long live = Animatable::LiveCount();

@@ -5,6 +5,7 @@
 // texture lets go.
 #include <gmock/gmock.h>
 
+#include "host/bitmap.h"
 #include "host/paramblock.h"
 #include "host/uvgen.h"
 
@@ -46,6 +47,12 @@ class MockTextureMap : public TextureMap {
   MOCK_METHOD(ColorA, EvaluateColor, (ShadingContext&), (override));
   MOCK_METHOD(float, EvaluateMono, (ShadingContext&), (override));
   MOCK_METHOD(void, UpdateCache, (TimeTick, Interval&), (override));
+};
+
+class MockDisplayHandle : public DisplayHandle {
+ public:
+  MOCK_METHOD(DWORD, Value, (), (override));
+  MOCK_METHOD(void, Delete, (), (override));
 };
 
 // Something that refers to one target and hears its messages, as a material would.
