@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host_process.h"
 #include "image_files.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
 #include "wave_formula.h"
 
 namespace {
@@ -29,7 +30,7 @@ void ExpectFrame(const std::string& path, const WaveParams& p) {
 TEST(Animate, RendersEachFrameAtItsOwnTimeIntoItsNumberedFile) {
   TempFolder folder;
   // Frames are 160 ticks apart: ux-phase runs 0 at frame 0 to 4 at frame 4 (tick 640).
-  const HostRun run = RunHost({"animate", "--frames", "-1..2", "--size", "12", "--height", "9",
+  const ProcessRun run = RunHost({"animate", "--frames", "-1..2", "--size", "12", "--height", "9",
                                "--key", "ux-phase@0=0", "--key", "ux-phase@640=4", "--set",
                                "low=0,0,1", "--out", "wave_%03d.exr"},
                               folder.Path());
@@ -54,7 +55,7 @@ TEST(Animate, RendersEachFrameAtItsOwnTimeIntoItsNumberedFile) {
 
 TEST(Animate, QuietPrintsNothingAndPercentSignsStayLiteral) {
   TempFolder folder;
-  const HostRun run = RunHost(
+  const ProcessRun run = RunHost(
       {"animate", "--frames", "3..4", "--size", "4", "--quiet", "--out", "100%%_%d.png"},
       folder.Path());
   ASSERT_EQ(run.status, 0) << run.err;

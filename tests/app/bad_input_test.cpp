@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "host_process.h"
+#include "support/case_name.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
 
 namespace {
 struct BadInput {
@@ -23,25 +25,29 @@ struct BadInput {
 
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Write(const std::string& path, const std::string& text) {
+void Write(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// The line names the command it comes from; an unknown command has none to name.
+std::string LineStart(const std::vector<std::string>& args) {
+  static const std::set<std::string> commands = {"render",  "animate", "preview",
+                                                 "panel",   "scene",   "info"};
+  return commands.count(args[0]) ? "lumatide-host " + args[0] + ": " : "lumatide-host: ";
+}
+
 // Each case runs in a folder holding an image it must not replace, a file that is no
-// plug-in, and a folder whose name looks like an image.
+// plug-in, a folder whose name looks like an image, and damaged scene files.
 class BadInputTest : public ::testing::TestWithParam<BadInput> {
  protected:
   void SetUp() override {
     Write(folder / "keep.png", "an earlier picture");
     Write(folder / "fake.DLT", "not a library");
     ASSERT_EQ(mkdir((folder / "folder.png").c_str(), 0755), 0);
+    Write(folder / "not_a_scene.lts", "not a scene");
+    Write(folder / "empty.lts", "");
+    Write(folder / "version_7.lts", std::string("LTSCENE\x1A\x07\0\0\0", 12));
+    Write(folder / "cut_short.lts", "LTSCENE");
   }
   TempFolder folder;
 };
@@ -49,14 +55,14 @@ class BadInputTest : public ::testing::TestWithParam<BadInput> {
 TEST_P(BadInputTest, GetsOneLineAndTheRightStatusAndWritesNothing) {
   const BadInput& c = GetParam();
   const std::vector<std::string> before = folder.Files();
-  const HostRun run = RunHost(c.args, folder.Path());
+  const ProcessRun run = RunHost(c.args, folder.Path());
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  EXPECT_EQ(run.err.rfind("lumatide-host", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind(LineStart(c.args), 0), 0u) << run.err;
   EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(folder.Files(), before);
-  EXPECT_EQ(Contents(folder / "keep.png"), "an earlier picture");
+  EXPECT_EQ(folder.Read("keep.png"), "an earlier picture");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,15 +118,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"preview_size_negative", {"preview", "--size", "-1"}, 2, "'-1' is not a size"},
         BadInput{"preview_size_too_large", {"preview", "--size", "65536"}, 2, "'65536' is not a size"},
         BadInput{"preview_not_png", {"preview", "--out", "preview.exr"}, 2, "does not end in .png"},
-        BadInput{"preview_missing_plugin", {"preview", "--plugin", "nowhere.DLT"}, 1, "no such file"}),
-    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+        BadInput{"preview_missing_plugin", {"preview", "--plugin", "nowhere.DLT"}, 1, "no such file"},
+        BadInput{"panel_scale_zero", {"panel", "--scale", "0"}, 2, "'0' is not a scale from 1 to 8"},
+        BadInput{"panel_scale_too_large", {"panel", "--scale", "9"}, 2, "'9' is not a scale"},
+        BadInput{"panel_scale_not_whole", {"panel", "--scale", "1.5"}, 2, "'1.5' is not a scale"},
+        BadInput{"panel_not_png", {"panel", "--out", "panel.bmp"}, 2, "does not end in .png"},
+        BadInput{"panel_unknown_option", {"panel", "--size", "64"}, 2, "unknown option '--size'"},
+        BadInput{"panel_unknown_map_kind", {"panel", "--map", "high=marble"}, 2, "'high=marble'"},
+        BadInput{"panel_font_missing", {"panel", "--font", "nowhere.ttf"}, 1,
+                 "cannot open the font file 'nowhere.ttf'"},
+        BadInput{"panel_font_not_a_font", {"panel", "--font", "."}, 1, "cannot open the font file '.'"},
+        BadInput{"panel_missing_folder", {"panel", "--out", "missing/panel.png"}, 1, "no folder 'missing'"},
+        BadInput{"panel_plugin_missing", {"panel", "--plugin", "nowhere.DLT"}, 1, "no such file"},
+        BadInput{"scene_wrong_magic", {"render", "--scene", "not_a_scene.lts"}, 1,
+                 "render: not_a_scene.lts: byte 0: not a scene file (wrong magic)"},
+        BadInput{"scene_empty", {"preview", "--scene", "empty.lts"}, 1, "empty.lts: byte 0: the file is empty"},
+        BadInput{"scene_wrong_version", {"animate", "--scene", "version_7.lts", "--frames", "0..1"}, 1,
+                 "version_7.lts: byte 8: version 7"},
+        BadInput{"scene_info_of_a_bad_file", {"scene", "info", "cut_short.lts"}, 1, "byte 0"},
+        BadInput{"scene_missing_file", {"render", "--scene", "none.lts"}, 1, "none.lts: cannot open"},
+        BadInput{"map_unknown_slot", {"render", "--map", "middle=checker"}, 2, "'middle=checker'"},
+        BadInput{"map_unknown_kind", {"scene", "save", "x.lts", "--map", "low=marble"}, 2,
+                 "KIND checker, solid, lumatide or none"},
+        BadInput{"scene_no_subcommand", {"scene"}, 2, "expected 'save FILE' or 'info FILE'"},
+        BadInput{"scene_no_file", {"scene", "save"}, 2, "save needs a FILE"}),
+    CaseName());
 
 TEST(BadInput, AReadOnlyFolderIsRefusedBeforeRendering) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser may write anywhere";
   TempFolder folder;
-  const std::string locked = folder / "locked";
+  const std::filesystem::path locked = folder / "locked";
   ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
-  const HostRun run = RunHost({"render", "--out", "locked/picture.png"}, folder.Path());
+  const ProcessRun run = RunHost({"render", "--out", "locked/picture.png"}, folder.Path());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("cannot write 'locked/picture.png'"), std::string::npos) << run.err;
   EXPECT_TRUE(std::filesystem::is_empty(locked));

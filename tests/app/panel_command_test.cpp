@@ -1,13 +1,14 @@
 // lumatide-host panel end to end: the editor page of a texture made by lumatide.DLT, drawn
-// to an 8-bit RGB PNG, and what bad input gets.
+// to an 8-bit RGB PNG.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "host_process.h"
 #include "image_files.h"
+#include "support/case_name.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
 
 namespace {
 // The page is 217 x 186 dialog units; its font's base units are 6 x 13 pixels.
@@ -31,7 +32,7 @@ long CountOf(const PngPicture& png, Rgb8 c) {
 PngPicture DrawPanel(const std::vector<std::string>& options, TempFolder& folder) {
   std::vector<std::string> args = {"panel", "--out", "page.png"};
   args.insert(args.end(), options.begin(), options.end());
-  const HostRun run = RunHost(args, folder.Path());
+  const ProcessRun run = RunHost(args, folder.Path());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "page.png\n");
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"page.png"}) << "no temporary file left";
@@ -70,45 +71,5 @@ TEST(PanelCommand, ShowsTheSettingsAndScalesEveryPixel) {
   EXPECT_GE(CountOf(a, set), 56 * 18);
   EXPECT_EQ(CountOf(b, set), 9 * CountOf(a, set)) << "the swatch grows with the scale";
 }
-
-struct BadPanel {
-  const char* name;
-  std::vector<std::string> args;
-  int status;
-  const char* says;
-};
-void PrintTo(const BadPanel& c, std::ostream* os) { *os << c.name; }
-
-class BadPanelInput : public ::testing::TestWithParam<BadPanel> {};
-
-TEST_P(BadPanelInput, GetsOneLineAndTheRightStatusAndWritesNothing) {
-  const BadPanel& c = GetParam();
-  TempFolder folder;
-  std::vector<std::string> args = {"panel"};
-  args.insert(args.end(), c.args.begin(), c.args.end());
-  const HostRun run = RunHost(args, folder.Path());
-  EXPECT_EQ(run.status, c.status);
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  EXPECT_EQ(run.err.rfind("lumatide-host panel: ", 0), 0u) << run.err;
-  EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-  EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(folder.Files().empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, BadPanelInput,
-    ::testing::Values(
-        BadPanel{"ScaleZero", {"--scale", "0"}, 2, "'0' is not a scale from 1 to 8"},
-        BadPanel{"ScaleTooLarge", {"--scale", "9"}, 2, "'9' is not a scale"},
-        BadPanel{"ScaleNotAWholeNumber", {"--scale", "1.5"}, 2, "'1.5' is not a scale"},
-        BadPanel{"NotPng", {"--out", "panel.bmp"}, 2, "does not end in .png"},
-        BadPanel{"UnknownOption", {"--size", "64"}, 2, "unknown option '--size'"},
-        BadPanel{"UnknownMapKind", {"--map", "high=marble"}, 2, "'high=marble'"},
-        BadPanel{"FontMissing", {"--font", "nowhere.ttf"}, 1,
-                 "cannot open the font file 'nowhere.ttf'"},
-        BadPanel{"FontNotAFont", {"--font", "."}, 1, "cannot open the font file '.'"},
-        BadPanel{"MissingFolder", {"--out", "missing/panel.png"}, 1, "no folder 'missing'"},
-        BadPanel{"PluginMissing", {"--plugin", "nowhere.DLT"}, 1, "no such file"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

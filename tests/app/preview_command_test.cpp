@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "host_process.h"
 #include "image_files.h"
+#include "support/case_name.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
 #include "wave_formula.h"
 
 namespace {
@@ -25,7 +27,7 @@ TEST_P(Preview, PixelsAreTheClampedPreviewColorsOnTheViewportGrid) {
   TempFolder folder;
   std::vector<std::string> args = {"preview"};
   args.insert(args.end(), c.args.begin(), c.args.end());
-  const HostRun run = RunHost(args, folder.Path());
+  const ProcessRun run = RunHost(args, folder.Path());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "lumatide_preview.png\n");
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"lumatide_preview.png"});
@@ -76,5 +78,5 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"--size", "37", "--set", "high=0,0.5,1", "--key",
                                    "vy-iter@0=0.2", "--key", "vy-iter@160=0.4", "--time", "80"},
                                   37, Keyed()}),
-    [](const ::testing::TestParamInfo<PreviewCase>& info) { return std::string(info.param.name); });
+    CaseName());
 }  // namespace

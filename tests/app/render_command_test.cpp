@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "host_process.h"
 #include "image_files.h"
+#include "support/case_name.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
 #include "wave_formula.h"
 
 namespace {
@@ -34,7 +36,7 @@ void ExpectExactRender(const ExrPicture& picture, const WaveParams& p, int width
 
 TEST(Render, WithNoOptionsWritesTheDefaultsToLumatidePngAndSaysSo) {
   TempFolder folder;
-  const HostRun run = RunHost({"render"}, folder.Path());
+  const ProcessRun run = RunHost({"render"}, folder.Path());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "lumatide.png\n");
   EXPECT_EQ(run.err, "");
@@ -67,7 +69,7 @@ TEST(Render, WithNoOptionsWritesTheDefaultsToLumatidePngAndSaysSo) {
 
 TEST(Render, ExrHoldsExactlyWhatEvaluateColorGaveAtEveryPixel) {
   TempFolder folder;
-  const HostRun run = RunHost({"render", "--out", "wave.exr"}, folder.Path());
+  const ProcessRun run = RunHost({"render", "--out", "wave.exr"}, folder.Path());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "wave.exr\n");
   ExpectExactRender(ReadExr(folder / "wave.exr"), WaveParams(), 512, 512);
@@ -75,7 +77,7 @@ TEST(Render, ExrHoldsExactlyWhatEvaluateColorGaveAtEveryPixel) {
 
 TEST(Render, WidthAndHeightAreNotConfused) {
   TempFolder folder;
-  const HostRun run =
+  const ProcessRun run =
       RunHost({"render", "--width=7", "--height=3", "--out=odd.EXR", "--quiet"}, folder.Path());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "") << "--quiet prints nothing";
@@ -85,7 +87,7 @@ TEST(Render, WidthAndHeightAreNotConfused) {
 TEST(Render, ManyThreadsGiveTheSameImageAsOne) {
   TempFolder folder;
   for (const char* threads : {"1", "7"}) {
-    const HostRun run = RunHost({"render", "--width", "301", "--height", "97", "--threads",
+    const ProcessRun run = RunHost({"render", "--width", "301", "--height", "97", "--threads",
                                  threads, "--out", std::string("t") + threads + ".exr"},
                                 folder.Path());
     ASSERT_EQ(run.status, 0) << run.err;
@@ -102,7 +104,7 @@ TEST(Render, ManyThreadsGiveTheSameImageAsOne) {
 TEST(Render, APluginNamedWithoutAFolderIsTheOneInTheCurrentFolder) {
   TempFolder folder;
   std::filesystem::copy_file(LUMATIDE_PLUGIN_PATH, folder / "lumatide.DLT");
-  const HostRun run =
+  const ProcessRun run =
       RunHost({"render", "--plugin", "lumatide.DLT", "--size", "5", "--out", "p.exr"},
               folder.Path());
   ASSERT_EQ(run.status, 0) << run.err;
@@ -129,7 +131,7 @@ TEST_P(RenderSettings, ChangeExactlyTheParameterNamed) {
   TempFolder folder;
   std::vector<std::string> args = {"render", "--width", "24", "--height", "16", "--out", "s.exr"};
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-  const HostRun run = RunHost(args, folder.Path());
+  const ProcessRun run = RunHost(args, folder.Path());
   ASSERT_EQ(run.status, 0) << run.err;
   ExpectExactRender(ReadExr(folder / "s.exr"), GetParam().expected, 24, 16);
 }
@@ -167,5 +169,5 @@ INSTANTIATE_TEST_SUITE_P(
         // Halfway between (0,0,0) and (1,0.5,0.25).
         SettingCase{"color_key", {"--key", "high@0=0,0,0", "--key", "high@160=1,0.5,0.25", "--time", "80"},
                     With([](WaveParams& p) { p.high = Color(0.5f, 0.25f, 0.125f); })}),
-    [](const ::testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
+    CaseName());
 }  // namespace

@@ -1,23 +1,17 @@
 // lumatide-host scene end to end: a texture with keys and sub-maps saved, shown, loaded and
-// rendered again, and bad scene files refused with the byte where they go wrong.
+// rendered again.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "host_process.h"
 #include "image_files.h"
+#include "support/case_name.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
 
 namespace {
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool SamePixels(const ExrPicture& a, const ExrPicture& b) {
   return a.error.empty() && b.error.empty() && a.width == b.width && a.height == b.height &&
          a.pixels.size() == b.pixels.size() &&
@@ -48,7 +42,7 @@ TEST_P(SceneRoundTripTest, RendersTheSameAsBeforeSaving) {
     head.insert(head.end(), settings.begin(), settings.end());
     return head;
   };
-  const HostRun save = RunHost(args({"scene", "save", "sea.lts"}), folder.Path());
+  const ProcessRun save = RunHost(args({"scene", "save", "sea.lts"}), folder.Path());
   ASSERT_EQ(save.status, 0) << save.err;
   EXPECT_EQ(save.out, "sea.lts\n");
 
@@ -57,7 +51,7 @@ TEST_P(SceneRoundTripTest, RendersTheSameAsBeforeSaving) {
   auto render = [&](std::vector<std::string> head, const std::string& out) {
     head.insert(head.end(), picture.begin(), picture.end());
     head.insert(head.end(), {"--out", out});
-    const HostRun run = RunHost(head, folder.Path());
+    const ProcessRun run = RunHost(head, folder.Path());
     EXPECT_EQ(run.status, 0) << run.err;
     return ReadExr(folder / out);
   };
@@ -67,17 +61,17 @@ TEST_P(SceneRoundTripTest, RendersTheSameAsBeforeSaving) {
   EXPECT_TRUE(SamePixels(before, loaded));
   EXPECT_FALSE(SamePixels(before, plain));  // the settings and maps did reach the picture
 
-  const HostRun again =
+  const ProcessRun again =
       RunHost({"scene", "save", "again.lts", "--scene", "sea.lts", "--quiet"}, folder.Path());
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(Contents(folder / "again.lts"), Contents(folder / "sea.lts"));
+  EXPECT_EQ(folder.Read("again.lts"), folder.Read("sea.lts"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, SceneRoundTripTest,
     ::testing::Values(MapCase{"CheckerAndSolid", {"--map", "high=checker", "--map", "low=solid"}},
                       MapCase{"NestedLumatide", {"--map", "low=lumatide"}}, MapCase{"NoMaps", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(SceneInfo, ListsObjectsReferencesAndParametersAtTimeZero) {
   TempFolder folder;
@@ -86,7 +80,7 @@ TEST(SceneInfo, ListsObjectsReferencesAndParametersAtTimeZero) {
                     folder.Path())
                 .status,
             0);
-  const HostRun info = RunHost({"scene", "info", "s.lts"}, folder.Path());
+  const ProcessRun info = RunHost({"scene", "info", "s.lts"}, folder.Path());
   ASSERT_EQ(info.status, 0) << info.err;
   for (const char* line :
        {"objects: 6\n", "  #0 Lumatide", "    class: 0xC10 (0x0AD22FBE, 0x44F54C8D)\n",
@@ -97,58 +91,4 @@ TEST(SceneInfo, ListsObjectsReferencesAndParametersAtTimeZero) {
   }
 }
 
-struct BadScene {
-  const char* name;
-  std::vector<std::string> args;
-  std::string file;  // what bad.lts holds
-  int status;
-  const char* says;
-};
-
-void PrintTo(const BadScene& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class BadSceneTest : public ::testing::TestWithParam<BadScene> {};
-
-TEST_P(BadSceneTest, OneLineAndNothingWritten) {
-  TempFolder folder;
-  std::ofstream(folder / "bad.lts", std::ios::binary) << GetParam().file;
-  const HostRun run = RunHost(GetParam().args, folder.Path());
-  EXPECT_EQ(run.status, GetParam().status);
-  EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  EXPECT_EQ(folder.Files(), std::vector<std::string>{"bad.lts"});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadSceneTest,
-    ::testing::Values(
-        BadScene{"WrongMagic",
-                 {"render", "--scene", "bad.lts"},
-                 "not a scene",
-                 1,
-                 "render: bad.lts: byte 0: not a scene file (wrong magic)"},
-        BadScene{"Empty",
-                 {"preview", "--scene", "bad.lts"},
-                 "",
-                 1,
-                 "bad.lts: byte 0: the file is empty"},
-        BadScene{"WrongVersion",
-                 {"animate", "--scene", "bad.lts", "--frames", "0..1"},
-                 std::string("LTSCENE\x1A\x07\0\0\0", 12),
-                 1,
-                 "bad.lts: byte 8: version 7"},
-        BadScene{"InfoOfABadFile", {"scene", "info", "bad.lts"}, "LTSCENE", 1, "byte 0"},
-        BadScene{"MissingFile", {"render", "--scene", "none.lts"}, "", 1, "none.lts: cannot open"},
-        BadScene{"UnknownSlot", {"render", "--map", "middle=checker"}, "", 2, "'middle=checker'"},
-        BadScene{"UnknownKind",
-                 {"scene", "save", "x.lts", "--map", "low=marble"},
-                 "",
-                 2,
-                 "KIND checker, solid, lumatide or none"},
-        BadScene{"NoSubcommand", {"scene"}, "", 2, "expected 'save FILE' or 'info FILE'"},
-        BadScene{"NoFile", {"scene", "save"}, "", 2, "save needs a FILE"}),
-    [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

@@ -7,6 +7,7 @@
 #include "panel_fixture.h"
 #include "standin/solid_map.h"
 #include "standin/viewport_display.h"
+#include "support/case_name.h"
 
 namespace panel_test {
 namespace {
@@ -225,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {}, 0},
         GestureCase{"CancelledPickIsRestoredWithoutAnnouncement", Gesture::CANCELLED_PICK,
                     DEFAULT_SPINNERS, DEFAULT_SWATCHES, {}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 class IdOfNoParameter : public EditTest, public ::testing::WithParamInterface<int> {};
 
@@ -320,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MapButtonCase{"LowClicked", IDC_LOW_MAP, 0, 1},
                       MapButtonCase{"HighDoubleClicked", IDC_HIGH_MAP, 5, 0},
                       MapButtonCase{"LowAnyCode", IDC_LOW_MAP, 0xFFFF, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct MouseCase {
   const char* name;
@@ -356,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MouseCase{"LeftDoubleClick", WM_LBUTTONDBLCLK, false},
                       MouseCase{"RightDown", WM_RBUTTONDOWN, false},
                       MouseCase{"RightUp", WM_RBUTTONUP, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace panel_test

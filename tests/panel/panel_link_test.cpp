@@ -8,6 +8,7 @@
 #include "standin/dialog_template.h"
 #include "standin/solid_map.h"
 #include "standin/std_uvgen.h"
+#include "support/case_name.h"
 
 namespace panel_test {
 namespace {
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SubMapNames,
                          ::testing::Values(SubMapCase{"None", false, false},
                                            SubMapCase{"HighOnly", true, false},
                                            SubMapCase{"Both", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 enum class Source { PARAMETER_BLOCK, SUB_MAP, COORDINATES };
 
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StaleCase{"ParameterBlock", Source::PARAMETER_BLOCK, true},
                       StaleCase{"SubMap", Source::SUB_MAP, true},
                       StaleCase{"CoordinateGenerator", Source::COORDINATES, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 enum class Leaving { ATTACH_TO_ANOTHER, DELETE_PANEL };
 std::string NameOf(Leaving way) {

@@ -7,6 +7,7 @@
 #include "panel_fixture.h"
 #include "standin/solid_map.h"
 #include "standin/std_uvgen.h"
+#include "support/case_name.h"
 
 namespace panel_test {
 namespace {
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         PackCase{"BelowZeroClampsToZero", Color(-0.2f, -0.2f, -0.2f), 0},
         PackCase{"NotANumberIsZero", Color(NOT_A_NUMBER, 1, NOT_A_NUMBER), 0x0000FF00},
         PackCase{"Infinities", Color(INFINITE, -INFINITE, 0.5f), 0x008000FF}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(PanelTest, InitDialogBindsTheControlsBeforeTheConstructorReturns) {
   struct Expected {
@@ -263,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
     Objects, AttachForeign,
     ::testing::Values(ForeignCase{"TextureMapOfAnotherClass", Foreign::SOLID_MAP, 1},
                       ForeignCase{"CoordinateGenerator", Foreign::COORDINATE_GENERATOR, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(PanelTest, AttachTextureToALumatideReportsNothing) {
   Open();

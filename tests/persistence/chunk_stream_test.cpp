@@ -10,6 +10,7 @@
 
 #include "standin/chunk_reader.h"
 #include "standin/chunk_writer.h"
+#include "support/case_name.h"
 
 namespace {
 std::vector<std::uint8_t> Nested() {
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 6,
                 "past the end of its parent chunk 0x0001 at byte 13"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ChunkStreamTest, ReadsNeverCrossTheOpenChunkOrItsParents) {
   // 0x0001 holds 0x0002 (2 bytes) and 1 more byte; the file goes on after it.

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "persistence/scene_support.h"
-#include "resources/temp_folder.h"
 #include "standin/chunk_writer.h"
+#include "support/case_name.h"
+#include "support/temp_folder.h"
 
 namespace {
 using scene_test::MakeScene;
@@ -94,24 +95,17 @@ TEST_F(SceneFileTest, SharedObjectsAreSavedOnceAndStayShared) {
 }
 
 TEST_F(SceneFileTest, SavingReplacesTheFileWholeAndLeavesNothingElse) {
-  resource_test::TempFolder folder;
-  ASSERT_FALSE(folder.path.empty());
-  const std::string path = (folder.path / "sea.lts").string();
+  TempFolder folder;
+  const std::string path = (folder / "sea.lts").string();
   Lumatide* scene = MakeScene();
   std::string error;
   ASSERT_TRUE(SceneFile::Save(scene, path, error)) << error;
   scene->SetSubMap(1, nullptr);
   ASSERT_TRUE(SceneFile::Save(scene, path, error)) << error;  // over the first one
 
-  std::ifstream in(path, std::ios::binary);
-  const Bytes onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(onDisk, Write(scene));
-  int entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
-    ++entries;
-    EXPECT_EQ(entry.path().filename(), "sea.lts");
-  }
-  EXPECT_EQ(entries, 1);
+  const std::string onDisk = folder.Read("sea.lts");
+  EXPECT_EQ(Bytes(onDisk.begin(), onDisk.end()), Write(scene));
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"sea.lts"});
 
   ReferenceTarget* loaded = SceneFile::Load(registry, path, error);
   ASSERT_NE(loaded, nullptr) << error;
@@ -124,22 +118,17 @@ TEST_F(SceneFileTest, AFailedSaveLeavesTheFileThatWasThere) {
   class Unsaveable : public ReferenceTarget {
     IOResult Save(ISave*) override { return IO_ERROR; }
   };
-  resource_test::TempFolder folder;
-  const std::string path = (folder.path / "kept.lts").string();
+  TempFolder folder;
+  const std::string path = (folder / "kept.lts").string();
   std::ofstream(path) << "what was there";
   auto* object = new Unsaveable;
   std::string error;
   EXPECT_FALSE(SceneFile::Save(object, path, error));
   EXPECT_EQ(error.rfind(path + ": object 0", 0), 0u) << error;
-  std::ifstream in(path);
-  std::string content;
-  std::getline(in, content);
-  EXPECT_EQ(content, "what was there");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(folder.Read("kept.lts"), "what was there");
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"kept.lts"});
 
-  const std::string nowhere = (folder.path / "missing" / "a.lts").string();
+  const std::string nowhere = (folder / "missing" / "a.lts").string();
   EXPECT_FALSE(SceneFile::Save(object, nowhere, error));
   EXPECT_FALSE(SceneFile::Load(registry, nowhere, error));
   EXPECT_EQ(error.rfind(nowhere + ": cannot open", 0), 0u) << error;
@@ -403,7 +392,7 @@ void PrintTo(const BadFileCase& c, std::ostream* os) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadSceneFileTest, ::testing::ValuesIn(BAD_FILES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(SceneFileTest, EveryTruncationIsRefused) {
   Lumatide* scene = MakeScene();

@@ -11,6 +11,7 @@
 
 #include "standin/chunk_reader.h"
 #include "standin/chunk_writer.h"
+#include "support/case_name.h"
 #include "support/texture_fixture.h"
 
 using ::testing::_;
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                           IO_ERROR,
                           0,
                           {"open 0", "id 4000", "open 0", "id 0002", "read 2", "close", "close"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(TextureTest, LoadedTextureKeepsItsDefaultsUntilTheFirstRefresh) {
   // What a host does when loading: the base chunk, then a restored block in reference 1.

@@ -15,6 +15,7 @@
 #include "host/paramblock.h"
 #include "standin/class_registry.h"
 #include "standin/window_system.h"
+#include "support/temp_folder.h"
 
 namespace {
 class LoadedPlugin : public ::testing::Test {
@@ -114,7 +115,8 @@ TEST(PluginFile, DefinesExactlyTheFiveEntryPoints) {
 }
 
 TEST(ClassRegistryErrors, NameTheFileAndWhatIsWrong) {
-  const std::string dir = ::testing::TempDir();
+  TempFolder folder;
+  const std::string dir = folder.Path().string();
   const std::string text = dir + "/not_a_library.DLT";
   std::ofstream(text) << "plain text, no library";
   struct Case {

@@ -9,6 +9,7 @@
 #include "preview_fixture.h"
 #include "standin/bitmap16.h"
 #include "standin/viewport_display.h"
+#include "support/case_name.h"
 #include "support/host_mocks.h"
 
 using ::testing::_;
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"PastSixteenBits", 0x10000, false},
                       SizeCase{"IntMax", INT_MAX, false}, SizeCase{"MinusOne", -1, false},
                       SizeCase{"IntMin", INT_MIN, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(PreviewTest, NoRowBufferMeansNoBitmap) {
   EXPECT_CALL(manager, Create(_)).WillOnce(Invoke([](BitmapInfo*) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/float_convert.h"
+#include "support/case_name.h"
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"
 
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         // down by d: 0.8333333, 0.49999997, 0.16666663
         GridCase{"Three", 3, {0.0f, 0.33333334f, 0.6666667f}, {0.8333333f, 0.49999997f, 0.16666663f}},
         GridCase{"Four", 4, {0.0f, 0.25f, 0.5f, 0.75f}, {0.875f, 0.625f, 0.375f, 0.125f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct ChannelCase {
   const char* name;
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChannelCase{"AboveOne", 1.2f, 0xFFFF}, ChannelCase{"Two", 2.0f, 0xFFFF},
                       ChannelCase{"BelowZero", -0.25f, 0}, ChannelCase{"MinusOne", -1.0f, 0},
                       ChannelCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Defaults: High (0.8, 0.2, 0.7), Low (1, 0, 0); where the wave factor passes 1, red passes
 // 1 and green falls below 0.

@@ -9,6 +9,7 @@
 #include "standin/checker_map.h"
 #include "standin/param_block.h"
 #include "standin/solid_map.h"
+#include "support/case_name.h"
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"
 
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Indexes, SlotNameTest,
                          ::testing::Values(SlotCase{"High", 0, "High"}, SlotCase{"Low", 1, "Low"},
                                            SlotCase{"Two", 2, ""}, SlotCase{"MinusOne", -1, ""},
                                            SlotCase{"Large", 1 << 30, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(TextureTest, SetSubMapWithoutPanelOnlyReplacesTheReference) {
   StrictMock<MockDisplayHandle> handle;

@@ -14,8 +14,9 @@
 #include <random>
 #include <vector>
 
+#include "support/case_name.h"
+#include "support/temp_folder.h"
 #include "tests/resources/plugin_module.h"
-#include "tests/resources/temp_folder.h"
 
 namespace resource_test {
 namespace {
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Miss{"HandleThatIsNoModule", Module::HEAP_BLOCK, RT_DIALOG, 1038, 1033},
                       Miss{"ModuleWithoutResources", Module::HOST_LIBRARY, RT_DIALOG, 1038, 1033},
                       Miss{"ModuleWithoutAFile", Module::KERNEL_PAGE, RT_DIALOG, 1038, 1033}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A copy of the plug-in whose file is damaged before loading, or replaced after it.
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
@@ -210,8 +211,7 @@ class DamagedPluginFile : public ::testing::TestWithParam<Damage> {};
 TEST_P(DamagedPluginFile, FindsNothingAndReadsNothingOutsideTheImage) {
   const Damage& damage = GetParam();
   TempFolder folder;
-  ASSERT_FALSE(folder.path.empty());
-  const auto copy = folder.path / "lumatide.DLT";
+  const auto copy = folder.Path() / "lumatide.DLT";
   std::vector<std::uint8_t> file = ReadAll(LUMATIDE_PLUGIN_PATH);
   const auto section = LocateResourceSection(file);
   ASSERT_TRUE(section) << "no resource section in " << LUMATIDE_PLUGIN_PATH;
@@ -223,7 +223,7 @@ TEST_P(DamagedPluginFile, FindsNothingAndReadsNothingOutsideTheImage) {
   if (damage.afterLoading) {
     // Replaced the way a rebuild does: a new file under the old name, the old one still mapped.
     damage.apply(file, *section);
-    const auto replacement = folder.path / "replacement";
+    const auto replacement = folder.Path() / "replacement";
     ASSERT_TRUE(WriteAll(replacement, file));
     std::filesystem::rename(replacement, copy);
   }
@@ -232,7 +232,7 @@ TEST_P(DamagedPluginFile, FindsNothingAndReadsNothingOutsideTheImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedPluginFile, ::testing::ValuesIn(DAMAGES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace
 }  // namespace resource_test

@@ -1,26 +1,20 @@
 // The generated resource script, compiled by a real resource compiler when one is installed,
 // yields the resources that lumatide.DLT carries.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "standin/module_resources.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
 #include "tests/resources/dialog_template_reader.h"
 #include "tests/resources/plugin_module.h"
-#include "tests/resources/temp_folder.h"
-
-extern char** environ;
 
 namespace resource_test {
 namespace {
@@ -35,29 +29,6 @@ std::filesystem::path OnPath(const std::string& program) {
     if (access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return {};
-}
-
-// Runs the program with these arguments and no shell; its error output goes to errorFile.
-int RunProgram(const std::vector<std::string>& args, const std::filesystem::path& errorFile) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 struct ResourceKey {
@@ -125,20 +96,17 @@ TEST(ResourceCompiler, CompilesTheScriptIntoTheResourcesThePluginCarries) {
   const std::filesystem::path compiler = OnPath(RESOURCE_COMPILER);
   if (compiler.empty()) GTEST_SKIP() << RESOURCE_COMPILER << " is not on PATH";
   TempFolder folder;
-  ASSERT_FALSE(folder.path.empty());
-  const auto res = folder.path / "lumatide.res";
-  const auto errors = folder.path / "errors.txt";
   // It preprocesses the script first; the build's own compiler does that as C.
-  const int status = RunProgram(
+  const ProcessRun run = RunProgram(
       {compiler.string(), "--preprocessor=" LUMATIDE_RC_PREPROCESSOR, "--preprocessor-arg=-E",
        "--preprocessor-arg=-xc", "--preprocessor-arg=-DRC_INVOKED", "--input=" LUMATIDE_RC_PATH,
-       "--output-format=res", "--output=" + res.string()},
-      errors);
-  const std::vector<std::uint8_t> complaint = ReadAll(errors);
-  ASSERT_EQ(status, 0) << std::string(complaint.begin(), complaint.end());
+       "--output-format=res", "--output=" + (folder / "lumatide.res").string()},
+      folder.Path());
+  ASSERT_EQ(run.status, 0) << run.err;
 
   std::string error;
-  const auto compiled = ReadResFile(ReadAll(res), error);
+  const std::string res = folder.Read("lumatide.res");
+  const auto compiled = ReadResFile(std::vector<std::uint8_t>(res.begin(), res.end()), error);
   ASSERT_TRUE(error.empty()) << error;
   PluginModule plugin(LUMATIDE_PLUGIN_PATH);
   ASSERT_NE(plugin.instance, nullptr) << plugin.error;

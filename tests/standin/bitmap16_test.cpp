@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "standin/bitmap_manager.h"
+#include "support/case_name.h"
 
 namespace {
 constexpr int W = 4, H = 3;
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"CountToIntMax", 1, 0, INT_MAX, 3},
                       ClipCase{"XAtIntMax", INT_MAX, 0, 4, 0},
                       ClipCase{"XAtIntMin", INT_MIN, 0, INT_MAX, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Bitmap16, MissingBuffersCopyNothingAndNewPixelsAreTransparentBlack) {
   Bitmap16 b(2, 2);
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Descriptions, ManagerCreate,
                                            CreateCase{"ZeroHeight", 3, 0, BMM_TRUE_64, false},
                                            CreateCase{"NoType", 3, 2, 0, false},
                                            CreateCase{"UnknownType", 3, 2, 7, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(BitmapManager, GivesNoneForNoDescription) {
   EXPECT_EQ(TheManager->Create(nullptr), nullptr);

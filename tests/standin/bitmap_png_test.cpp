@@ -1,7 +1,6 @@
 // Bitmaps written as 16-bit PNG files and read back through libpng; failed writes leave
 // nothing behind.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +10,9 @@
 #include <vector>
 
 #include "standin/bitmap16.h"
+#include "support/case_name.h"
 #include "support/png_picture.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,24 +29,12 @@ std::vector<BMM_Color_64> Pixels(const PngPicture& picture) {
 
 class PngFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "bitmap_png_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  std::vector<fs::path> Entries() const {
-    std::vector<fs::path> e;
-    for (const auto& entry : fs::directory_iterator(folder)) e.push_back(entry.path().filename());
-    return e;
-  }
   static bool Read(const fs::path& path, PngPicture& picture) {
     picture = ReadPng(path.string());
     return picture.error.empty();
   }
 
-  fs::path folder;
+  TempFolder folder;
 };
 
 // Channels whose two bytes differ show the byte order; alpha varies to show it is kept as is.
@@ -63,7 +52,7 @@ TEST_F(PngFile, RoundTripsEveryChannelAtSixteenBits) {
   const fs::path path = folder / "picture.png";
   const PngWriteResult result = b->WritePng(path.string());
   ASSERT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(Entries(), std::vector<fs::path>{"picture.png"});
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"picture.png"});
 
   PngPicture picture;
   ASSERT_TRUE(Read(path, picture));
@@ -81,7 +70,7 @@ TEST_F(PngFile, ReplacesAnExistingFileWhole) {
   PngPicture picture;
   ASSERT_TRUE(Read(path, picture));
   EXPECT_EQ(Pixels(picture), Sample()->Pixels());
-  EXPECT_EQ(Entries().size(), 1u);
+  EXPECT_EQ(folder.Files().size(), 1u);
 }
 
 struct FailureCase {
@@ -103,7 +92,7 @@ TEST_P(PngFailure, ReportsAndLeavesNoFile) {
   const PngWriteResult result = b.WritePng((folder / c.target).string());
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.error.find(c.target), std::string::npos) << result.error;
-  EXPECT_EQ(Entries(), std::vector<fs::path>{"existing-folder"});
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"existing-folder"});
   EXPECT_TRUE(fs::is_empty(folder / "existing-folder"));
 }
 
@@ -113,5 +102,5 @@ INSTANTIATE_TEST_SUITE_P(Writes, PngFailure,
                                            FailureCase{"TargetIsAFolder", "existing-folder", 2, 2},
                                            FailureCase{"EmptyBitmap", "picture.png", 0, 0},
                                            FailureCase{"NoRows", "picture.png", 5, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 }  // namespace

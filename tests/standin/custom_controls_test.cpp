@@ -13,6 +13,7 @@
 #include "standin/spinner_control.h"
 #include "standin/template_bytes.h"
 #include "standin/window_system.h"
+#include "support/case_name.h"
 
 namespace {
 constexpr int EDIT = 1099, SPIN = 1100, SWATCH = 1133, BUTTON = 1132;
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"BelowMinimum", -3.0f, -0.5f, 0.0f, 0.0f},
                       LimitCase{"AboveMaximum", 12.0f, 1e30f, 10.0f, 10.0f},
                       LimitCase{"NotANumber", NAN, NAN, 0.0f, 0.0f}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(ControlsTest, BindingFailsForMissingOrWrongControls) {
   EXPECT_EQ(SetupFloatSpinner(page, 4242, EDIT, 0, 1, 0, 1), nullptr);
@@ -239,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        5.0f,
                        "5.000"}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(ControlsTest, APageThatReleasesTheSpinnerMidDragEndsTheDrag) {
   SpinnerControl& s = Spinner(5.0f);
@@ -328,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {Sw(SWATCH_CHANGED, 1, B)},
                       B}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(ControlsTest, SwatchKeepsACopyOfItsNameAndItsActivation) {
   char name[] = "High";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "standin/template_bytes.h"
+#include "support/case_name.h"
 
 namespace {
 // A page with the kinds of item a panel uses: atom classes, a named class, a title given as a
@@ -144,7 +145,7 @@ std::vector<MalformedCase> MalformedCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedTemplate, ::testing::ValuesIn(MalformedCases()),
-                         [](const auto& info) { return info.param.name; });
+                         CaseName());
 
 TEST(DialogTemplate, EveryTruncationFailsCleanly) {
   const std::vector<std::uint8_t> page = SamplePage().Build();

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "host/shading_context.h"
+#include "support/case_name.h"
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"
 
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{"FactorTwo", PI / 2, 0.0f, 0, 0, {1.2f, -0.2f, -0.7f, 1}, 0.1f},
         // t = -2: 3 High - 2 Low
         BlendCase{"FactorMinusTwo", 3 * PI / 2, PI, 0, 0, {0.4f, 0.6f, 2.1f, 1}, 1.0333333f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(TextureTest, MonoOfTheDefaultInputsIsTheirChannelMeanTimesOneThird) {
   ShadingContext sc;

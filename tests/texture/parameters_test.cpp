@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "standin/param_block.h"
+#include "support/case_name.h"
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"
 
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                    &Lumatide::vyPhase, PARAM_VY_PHASE},
         SetterCase{"VYIter", [](Lumatide* t, float v, TimeTick at) { t->SetVYIter(v, at); },
                    &Lumatide::vyIter, PARAM_VY_ITER}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(TextureTest, SetColorStoresUnclampedAndTheRefreshClamps) {
   const Color wild(1.5f, -0.25f, 0.5f);
