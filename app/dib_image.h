@@ -10,9 +10,9 @@
 
 class DibImage {
  public:
-  // Uncompressed bitmaps of 1, 4 or 8 bits a pixel with a palette, or of 24 or 32 bits; rows
-  // bottom-up or top-down. False with a one-line error for anything else or for bytes that
-  // end early. Palette indices beyond the palette show black.
+  // The form the plug-in's bitmaps take: uncompressed, 8 bits a pixel with a palette of up to
+  // 256 colors, rows bottom-up. False with a one-line error for any other form or for bytes
+  // that end early. Palette indices beyond the palette show black.
   bool Decode(std::span<const std::uint8_t> bytes, std::string& error);
 
   int Width() const { return width; }
