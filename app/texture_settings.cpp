@@ -6,7 +6,6 @@
 #include "app/commands.h"
 #include "app/number_text.h"
 #include "app/plugin_location.h"
-#include "texture/lumatide_params.h"
 
 namespace {
 // Names compare without regard to case, spaces or dashes: "UX Phase", "ux-phase", "UXPhase".
@@ -18,12 +17,6 @@ std::string Folded(const std::string& name) {
   return folded;
 }
 
-// The two colors go by the names users know them by as well as by their reported names.
-std::string WithAliases(const std::string& folded) {
-  if (folded == "high") return Folded(LUMATIDE_PARAMS[PARAM_HIGH].name);
-  if (folded == "low") return Folded(LUMATIDE_PARAMS[PARAM_LOW].name);
-  return folded;
-}
 }  // namespace
 
 bool ParseTime(const std::string& text, TimeTick& out) {
@@ -145,7 +138,11 @@ std::string TextureSettings::Help() const {
 }
 
 int TextureSettings::FindParameter(IParamBlock& block, const std::string& name) {
-  const std::string wanted = WithAliases(Folded(name));
+  const std::string wanted = Folded(name);
+  // The two colors go by the names users know them by as well as by their reported names:
+  // parameters 0 and 1 are the inputs High and Low, as sub-maps 0 and 1 are.
+  const int alias = wanted == "high" ? 0 : wanted == "low" ? 1 : -1;
+  if (alias >= 0 && alias < block.NumParams()) return alias;
   for (int i = 0; i < block.NumParams(); ++i) {
     if (Folded(block.ParameterName(i).str()) == wanted) return i;
   }

@@ -1,11 +1,17 @@
 #include "panel/lumatide_dlg.h"
 
 #include <cstdint>
+#include <new>
 
 #include "host/float_convert.h"
-#include "plugin/lumatide_class_desc.h"
 #include "resources/resource_ids.h"
 #include "texture/lumatide.h"
+#include "texture/lumatide_identity.h"
+
+LumatidePanel* LumatideDlg::Create(HWND editorWindow, MtlEditorParams* editorParams,
+                                   Lumatide* texture) {
+  return new (std::nothrow) LumatideDlg(editorWindow, editorParams, texture);
+}
 
 LumatideDlg::LumatideDlg(HWND editorWindow, MtlEditorParams* editorParams, Lumatide* texture)
     : editorWindow(editorWindow), editorParams(editorParams), texture(texture) {

@@ -3,11 +3,13 @@
 #include "host/custom_controls.h"
 #include "host/editor.h"
 #include "host/winapi.h"
+#include "texture/lumatide_panel.h"
 
-class Lumatide;
-
-class LumatideDlg final : public EditorPanel {
+class LumatideDlg final : public LumatidePanel {
  public:
+  // The texture's panel factory: a new panel, or none when it cannot be allocated.
+  static LumatidePanel* Create(HWND editorWindow, MtlEditorParams* editorParams,
+                               Lumatide* texture);
   LumatideDlg(HWND editorWindow, MtlEditorParams* editorParams, Lumatide* texture);
   ~LumatideDlg();
   LumatideDlg(const LumatideDlg&) = delete;
@@ -21,8 +23,12 @@ class LumatideDlg final : public EditorPanel {
   void DeletePanel() override;
   void ActivatePanel(int on) override;
 
-  void LoadControls();
-  void UpdateSubMapNames();
+  // What the texture calls on its panel.
+  bool InMessage() const override;
+  void MarkControlsStale() override;
+  void LoadControls() override;
+  void UpdateSubMapNames() override;
+
   void RefreshEditorDisplay();
   static DWORD PackRGB(Color c);
 

@@ -2,6 +2,14 @@
 #include "resources/resource_ids.h"
 #include "texture/lumatide.h"
 
+bool LumatideDlg::InMessage() const { return inMessage != 0; }
+
+// The page is painted again without erasing its background; the paint reloads the controls.
+void LumatideDlg::MarkControlsStale() {
+  controlsValid = 0;
+  InvalidateRect(panelWindow, nullptr, FALSE);
+}
+
 void LumatideDlg::UpdateSubMapNames() {
   static constexpr int BUTTONS[2] = {IDC_HIGH_MAP, IDC_LOW_MAP};
   for (int i = 0; i < 2; ++i) {

@@ -1,14 +1,12 @@
 #pragma once
-// The texture class's descriptor and the library's globals.
+// The texture class's descriptor: how the host learns of the class and creates textures.
 #include "host/class_desc.h"
-#include "host/winapi.h"
-
-extern Class_ID LUMATIDE_CLASS_ID;
-// The module handle the entry function received; the panel's dialog lives in its resources.
-extern HINSTANCE hInstance;
 
 class LumatideClassDesc : public ClassDesc {
  public:
+  // Hands the texture its panel factory.
+  LumatideClassDesc();
+
   int IsPublicClass() override;
   ReferenceTarget* CreateInstance(int loading) override;
   const char* DisplayName() override;

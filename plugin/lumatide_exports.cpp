@@ -2,6 +2,7 @@
 // any texture exists.
 #include "host/custom_controls.h"
 #include "plugin/lumatide_class_desc.h"
+#include "texture/lumatide_identity.h"
 
 #define LUMATIDE_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host/module_resource_format.h"
+
 namespace {
 struct Segment {
   ElfW(Addr) start;  // link-time address

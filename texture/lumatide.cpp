@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "plugin/lumatide_class_desc.h"
+#include "texture/lumatide_identity.h"
 
 namespace {
 // The 32-bit float nearest one third (0x3EAAAAAB): mono values multiply by it.

@@ -4,10 +4,9 @@
 #include "host/mtlbase.h"
 #include "host/paramblock.h"
 #include "host/uvgen.h"
+#include "texture/lumatide_panel.h"
 #include "texture/lumatide_params.h"
 #include "texture/lumatide_sampler.h"
-
-class LumatideDlg;
 
 // The one chunk a texture writes: the material base's state.
 constexpr std::uint16_t BASE_HEADER_CHUNK = 0x4000;
@@ -91,5 +90,8 @@ class Lumatide : public TextureMap {
   DisplayHandle* displayHandle = nullptr;
   Interval validInterval;
   LumatideSampler sampler;
-  LumatideDlg* panel = nullptr;
+  LumatidePanel* panel = nullptr;
+
+  // How CreatePanel makes a panel; handed down by the class descriptor when the library loads.
+  static LumatidePanelFactory panelFactory;
 };

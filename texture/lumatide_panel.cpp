@@ -1,12 +1,11 @@
-#include <new>
-
-#include "panel/lumatide_dlg.h"
 #include "texture/lumatide.h"
 
+LumatidePanelFactory Lumatide::panelFactory = nullptr;
+
 EditorPanel* Lumatide::CreatePanel(HWND editorWindow, MtlEditorParams* editorParams) {
-  auto* dlg = new (std::nothrow) LumatideDlg(editorWindow, editorParams, this);
-  panel = dlg;
-  if (!dlg) return nullptr;
-  dlg->LoadControls();
-  return dlg;
+  LumatidePanel* created = panelFactory ? panelFactory(editorWindow, editorParams, this) : nullptr;
+  panel = created;
+  if (!created) return nullptr;
+  created->LoadControls();
+  return created;
 }

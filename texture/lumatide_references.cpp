@@ -2,7 +2,6 @@
 #include <new>
 #include <utility>
 
-#include "panel/lumatide_dlg.h"
 #include "texture/lumatide.h"
 
 int Lumatide::SubAnimCount() { return 4; }
@@ -26,9 +25,8 @@ RefResult Lumatide::OnReferenceMessage(Interval, ReferenceTarget* sender, PartID
       validInterval.SetEmpty();
       // Mapping changes leave the controls as they are; the panel's own edits arrive while it
       // is inside its message handling and must not mark it stale either.
-      if (sender == coordGen || !panel || panel->inMessage) break;
-      panel->controlsValid = 0;
-      InvalidateRect(panel->panelWindow, nullptr, FALSE);
+      if (sender == coordGen || !panel || panel->InMessage()) break;
+      panel->MarkControlsStale();
       break;
     case REFMSG_GET_PARAM_NAME: {
       auto* query = reinterpret_cast<ParamNameQuery*>(partId);

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "host/module_resource_format.h"
 #include "resources/generator/byte_writer.h"
-#include "standin/module_resources.h"
 
 namespace {
 constexpr std::size_t DATA_ALIGNMENT = 8;

@@ -1,6 +1,6 @@
 #pragma once
 // The C++ source that places a module's resources in its resource section, in the layout the
-// host's resource lookup reads (standin/module_resources.h).
+// host's resource lookup reads (host/module_resource_format.h).
 #include <cstdint>
 #include <span>
 #include <string>

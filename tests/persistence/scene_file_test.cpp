@@ -15,6 +15,7 @@
 #include "standin/chunk_writer.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
+#include "texture/lumatide_identity.h"
 
 namespace {
 using scene_test::MakeScene;

@@ -1,0 +1,27 @@
+#pragma once
+// What the texture calls on its open panel. The panel class lives above the texture: the
+// library hands the texture a factory for it when the class descriptor is made.
+#include "host/editor.h"
+#include "host/winapi.h"
+
+class Lumatide;
+
+class LumatidePanel : public EditorPanel {
+ public:
+  // Whether the panel is inside its own message handling: a change then comes from its edit.
+  virtual bool InMessage() const = 0;
+  // The controls may no longer show the texture's values: reload them at the next paint.
+  virtual void MarkControlsStale() = 0;
+  // Copies the texture's values at the panel's time into the controls.
+  virtual void LoadControls() = 0;
+  // Shows the sub-maps' names on the map buttons.
+  virtual void UpdateSubMapNames() = 0;
+
+ protected:
+  ~LumatidePanel() = default;
+};
+
+// Makes the panel of texture in the editor, or none when it cannot be allocated. The texture
+// learns of the panel only when this returns.
+using LumatidePanelFactory = LumatidePanel* (*)(HWND editorWindow, MtlEditorParams* editorParams,
+                                                Lumatide* texture);
