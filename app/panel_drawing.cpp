@@ -1,7 +1,6 @@
 #include "app/panel_drawing.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "app/dib_image.h"
 #include "standin/color_swatch_control.h"
@@ -27,14 +26,6 @@ constexpr int MAX_NARROWING_PERCENT = 80;
 constexpr std::uint32_t STYLE_MASK_BUTTON = 0xF;
 constexpr std::uint32_t STYLE_MASK_STATIC = 0x1F;
 constexpr std::uint32_t SS_CENTER = 0x1;
-
-bool SameClass(const std::string& a, const char* b) {
-  return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
-                    [](char x, char y) {
-                      return std::tolower(static_cast<unsigned char>(x)) ==
-                             std::tolower(static_cast<unsigned char>(y));
-                    });
-}
 
 RECT Offset(RECT r, int dx, int dy) {
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
@@ -216,14 +207,16 @@ bool PanelDrawing::DrawControl(Canvas& canvas, const Window& control, HWND page,
   RECT r = control.dialogRect;
   MapDialogRect(page, &r);
   r = Offset(r, 0, TITLE_HEIGHT);
-  const std::string& cls = control.className;
-  if (SameClass(cls, "Button")) {
+  // Classes match as the window system matches them when it builds the page.
+  const WindowSystem& ws = WindowSystem::Instance();
+  const auto is = [&](const char* cls) { return ws.IsOfClass(control.handle, cls); };
+  if (is("Button")) {
     if ((control.style & STYLE_MASK_BUTTON) == BS_GROUPBOX) {
       DrawGroupBox(canvas, r, control.text);
     } else {
       DrawButton(canvas, r, control.text);
     }
-  } else if (SameClass(cls, "Static")) {
+  } else if (is("Static")) {
     const std::uint32_t kind = control.style & STYLE_MASK_STATIC;
     if (kind == SS_BITMAP) {
       if (control.titleResource) {
@@ -232,11 +225,11 @@ bool PanelDrawing::DrawControl(Canvas& canvas, const Window& control, HWND page,
     } else {
       DrawStatic(canvas, r, control.text, kind == SS_RIGHT ? 2 : kind == SS_CENTER ? 1 : 0);
     }
-  } else if (SameClass(cls, "ColorSwatch")) {
+  } else if (is("ColorSwatch")) {
     DrawSwatch(canvas, r, control.handle);
-  } else if (SameClass(cls, "CustEdit")) {
+  } else if (is("CustEdit")) {
     DrawEdit(canvas, r, control.text);
-  } else if (SameClass(cls, "SpinnerControl")) {
+  } else if (is("SpinnerControl")) {
     DrawSpinner(canvas, r);
   }
   return true;

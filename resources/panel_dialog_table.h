@@ -3,6 +3,7 @@
 // binary template inside lumatide.DLT and into the resource script of a Windows build.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "host/winapi.h"
@@ -30,6 +31,7 @@ struct DialogControlRow {
   DialogNameOrOrdinal text;
   std::int16_t x, y, width, height;
   std::uint32_t style;
+  std::span<const std::uint8_t> creationData = {};  // handed to the control when it is made
 };
 
 struct DialogHeaderRow {
@@ -39,6 +41,7 @@ struct DialogHeaderRow {
   std::int16_t x, y, width, height;
   std::uint16_t fontPoints;
   std::string_view fontName;
+  std::string_view title = {};
 };
 
 // A borderless child page: its caption is the one the rollup page is added under.
@@ -101,7 +104,8 @@ constexpr std::array<DialogControlRow, 25> PANEL_CONTROLS = [] {
   }};
 }();
 
-// Both outputs write names as plain quoted ASCII: UTF-16 by widening, the script unescaped.
+// Both outputs write names as plain quoted ASCII: UTF-16 by widening, the script unescaped;
+// the script has no words for a page title or creation data, so the page has neither.
 constexpr bool IsPlainScriptText(std::string_view text) {
   for (char c : text) {
     if (c < 0x20 || c > 0x7E || c == '"') return false;
@@ -109,13 +113,14 @@ constexpr bool IsPlainScriptText(std::string_view text) {
   return true;
 }
 
-constexpr bool AllTableTextsArePlain() {
-  if (!IsPlainScriptText(PANEL_DIALOG.fontName)) return false;
+constexpr bool TheScriptCanSayTheTable() {
+  if (!IsPlainScriptText(PANEL_DIALOG.fontName) || !PANEL_DIALOG.title.empty()) return false;
   for (const DialogControlRow& row : PANEL_CONTROLS) {
-    if (!IsPlainScriptText(row.windowClass.name) || !IsPlainScriptText(row.text.name)) {
+    if (!IsPlainScriptText(row.windowClass.name) || !IsPlainScriptText(row.text.name) ||
+        !row.creationData.empty()) {
       return false;
     }
   }
   return true;
 }
-static_assert(AllTableTextsArePlain());
+static_assert(TheScriptCanSayTheTable());

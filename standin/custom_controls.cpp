@@ -8,12 +8,6 @@
 namespace {
 int customControlsCalls = 0;
 HINSTANCE lastModule = nullptr;
-
-// Whether window exists and is of the class (a window keeps its class's registered spelling).
-bool IsOfClass(HWND window, const char* className) {
-  const std::optional<Window> w = WindowSystem::Instance().Find(window);
-  return w && WindowSystem::Instance().FindClass(className) == w->className;
-}
 }  // namespace
 
 int InitCustomControlsCalls() { return customControlsCalls; }
@@ -33,12 +27,13 @@ ISpinnerControl* SetupFloatSpinner(HWND page, int spinId, int editId, float mini
                                    float maximum, float value, float scale) {
   const HWND spinner = GetDlgItem(page, spinId);
   const HWND edit = GetDlgItem(page, editId);
-  if (!IsOfClass(spinner, "SpinnerControl") || !IsOfClass(edit, "CustEdit")) return nullptr;
+  const WindowSystem& ws = WindowSystem::Instance();
+  if (!ws.IsOfClass(spinner, "SpinnerControl") || !ws.IsOfClass(edit, "CustEdit")) return nullptr;
   return new SpinnerControl(page, spinner, edit, minimum, maximum, value, scale);
 }
 
 IColorSwatch* GetIColorSwatch(HWND swatchWindow, DWORD packed, const char* name) {
-  if (!IsOfClass(swatchWindow, "ColorSwatch")) return nullptr;
+  if (!WindowSystem::Instance().IsOfClass(swatchWindow, "ColorSwatch")) return nullptr;
   return new ColorSwatchControl(swatchWindow, packed, name);
 }
 

@@ -140,6 +140,7 @@ std::optional<DialogTemplate> DialogTemplate::Parse(std::span<const std::uint8_t
   for (std::uint16_t i = 0; i < count; ++i) {
     in.AlignDword();
     DialogItemTemplate item;
+    item.offset = in.Offset();
     item.style = in.Dword();
     item.extendedStyle = in.Dword();
     item.x = in.Short();
@@ -161,5 +162,6 @@ std::optional<DialogTemplate> DialogTemplate::Parse(std::span<const std::uint8_t
     }
     t.items.push_back(std::move(item));
   }
+  t.size = in.Offset();
   return t;
 }

@@ -16,6 +16,7 @@ struct TemplateName {
 };
 
 struct DialogItemTemplate {
+  std::size_t offset = 0;  // where the item starts in the template, on a DWORD boundary
   std::uint32_t style = 0, extendedStyle = 0;
   std::int16_t x = 0, y = 0, cx = 0, cy = 0;  // dialog units
   std::uint16_t id = 0;
@@ -34,6 +35,7 @@ class HOST_API DialogTemplate {
   std::uint16_t pointSize = 0;
   std::string typeface;
   std::vector<DialogItemTemplate> items;
+  std::size_t size = 0;  // the bytes from the start to the end of the last item
 
   // Reads a template; on malformed bytes gives none and says why in error.
   static std::optional<DialogTemplate> Parse(std::span<const std::uint8_t> bytes,

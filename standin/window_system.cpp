@@ -32,6 +32,11 @@ std::optional<std::string> WindowSystem::FindClass(std::string_view name) const 
   return it->second.name;
 }
 
+bool WindowSystem::IsOfClass(HWND window, std::string_view className) const {
+  auto it = windows.find(Key(window));
+  return it != windows.end() && FindClass(className) == it->second.className;
+}
+
 std::optional<std::string> WindowSystem::PredefinedClass(std::uint16_t atom) {
   switch (atom) {
     case 0x0080:

@@ -50,6 +50,9 @@ class HOST_API WindowSystem {
   void RegisterClass(const std::string& name, WNDPROC proc);
   // The registered spelling of a class name, or none.
   std::optional<std::string> FindClass(std::string_view name) const;
+  // Whether the window exists and is of the class, matched as class names are (a window keeps
+  // its class's registered spelling).
+  bool IsOfClass(HWND window, std::string_view className) const;
   // The predefined class behind an atom of a dialog template (button 0x0080, static 0x0082).
   static std::optional<std::string> PredefinedClass(std::uint16_t atom);
 

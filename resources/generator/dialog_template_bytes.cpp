@@ -23,7 +23,7 @@ std::vector<std::uint8_t> DialogTemplateBytes(const DialogHeaderRow& header,
   for (std::int16_t v : {header.x, header.y, header.width, header.height}) out.I16(v);
   out.U16(0);  // no menu
   out.U16(0);  // the default dialog class
-  out.U16(0);  // empty title
+  out.Utf16(header.title);
   if (header.style & DS_SETFONT) {
     out.U16(header.fontPoints);
     out.Utf16(header.fontName);
@@ -36,7 +36,8 @@ std::vector<std::uint8_t> DialogTemplateBytes(const DialogHeaderRow& header,
     out.U16(control.id);
     WriteNameOrOrdinal(out, control.windowClass);
     WriteNameOrOrdinal(out, control.text);
-    out.U16(0);  // no creation data
+    out.U16(static_cast<std::uint16_t>(control.creationData.size()));
+    out.Append(control.creationData);
   }
   return out.Bytes();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The standard (not extended) binary dialog template of a dialog table.
+// The standard (not extended) binary dialog template of a dialog table: the one writer of the
+// format, for the plug-in's page and for the tests' own pages.
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -12,6 +12,7 @@
 #include "resources/generator/dib_bytes.h"
 #include "standin/module_resources.h"
 #include "support/case_name.h"
+#include "support/little_endian.h"
 
 namespace {
 // A 5 x 3 picture (rows of 5 pad to a stride of 8) whose pixels show their own position.
@@ -25,10 +26,6 @@ IndexedImage Sample() {
     for (int x = 0; x < 5; ++x) image.Set(x, y, static_cast<std::uint8_t>(10 * y + x + 1));
   }
   return image;
-}
-
-void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 TEST(DibImage, DecodesTheBottomUpRowsTopFirstThroughThePalette) {
@@ -51,7 +48,7 @@ TEST(DibImage, DecodesTheBottomUpRowsTopFirstThroughThePalette) {
 
 TEST(DibImage, IndicesBeyondAShortPaletteShowBlack) {
   std::vector<std::uint8_t> bytes = DibBytes(Sample());
-  Put32(bytes, 32, 12);  // colors used: indices 12 and up have no entry
+  PutDword(bytes, 32, 12);  // colors used: indices 12 and up have no entry
   bytes.erase(bytes.begin() + 40 + 12 * 4, bytes.begin() + 40 + 256 * 4);
   DibImage image;
   std::string error;
@@ -88,7 +85,7 @@ TEST_P(RefusedBitmap, SaysWhy) {
   const Damage& d = GetParam();
   std::vector<std::uint8_t> bytes = DibBytes(Sample());
   if (d.at + 4 <= bytes.size()) {
-    Put32(bytes, d.at, d.value);
+    PutDword(bytes, d.at, d.value);
   } else {
     bytes.resize(d.value);
   }

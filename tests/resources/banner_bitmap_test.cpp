@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "standin/module_resources.h"
+#include "support/little_endian.h"
 #include "tests/resources/plugin_module.h"
 
 namespace resource_test {
@@ -18,13 +19,6 @@ constexpr std::size_t INFO_HEADER = 40;
 constexpr std::size_t PALETTE = 256 * 4;
 constexpr std::size_t STRIDE = 308;  // 307 pixels padded to a multiple of 4
 constexpr std::size_t ROWS = 56;
-
-std::uint32_t Dword(std::span<const std::uint8_t> b, std::size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-std::uint16_t Word(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
 
 class Banner : public ::testing::Test {
  protected:

@@ -1,13 +1,13 @@
 // Dialog template 1038 as the plug-in library carries it: header, font and every control,
-// read back with a reader of the standard format.
+// read back by the stand-in's reader, the one the dialog manager builds pages with.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "standin/dialog_template.h"
 #include "standin/module_resources.h"
-#include "tests/resources/dialog_template_reader.h"
 #include "tests/resources/plugin_module.h"
 
 namespace resource_test {
@@ -66,7 +66,7 @@ class PanelTemplate : public ::testing::Test {
   static void SetUpTestSuite() {
     plugin = new PluginModule(LUMATIDE_PLUGIN_PATH);
     bytes = FindModuleResource(plugin->instance, RT_DIALOG, 1038, 1033);
-    dialog = ReadDialogTemplate(bytes, readError);
+    dialog = DialogTemplate::Parse(bytes, readError);
   }
   static void TearDownTestSuite() {
     dialog.reset();
@@ -88,23 +88,25 @@ class PanelTemplate : public ::testing::Test {
 TEST_F(PanelTemplate, HeaderIsABorderlessChildPageWithItsFontAndNoMenuClassOrTitle) {
   EXPECT_EQ(dialog->style, 0x50000040u);  // child, visible, DS_SETFONT
   EXPECT_EQ(dialog->extendedStyle, 0u);
-  EXPECT_EQ(dialog->itemCount, CONTROL_COUNT);
+  EXPECT_EQ(dialog->items.size(), CONTROL_COUNT);
   EXPECT_EQ(dialog->x, 0);
   EXPECT_EQ(dialog->y, 0);
   EXPECT_EQ(dialog->cx, 217);
   EXPECT_EQ(dialog->cy, 186);
-  for (const NameOrOrdinal* slot : {&dialog->menu, &dialog->windowClass, &dialog->title}) {
-    EXPECT_FALSE(slot->isOrdinal);
-    EXPECT_EQ(slot->name, u"");
-  }
+  EXPECT_EQ(dialog->menu, TemplateName{});
+  EXPECT_EQ(dialog->windowClass, TemplateName{});
+  EXPECT_EQ(dialog->title, "");
+  EXPECT_TRUE(dialog->hasFont);
   EXPECT_EQ(dialog->pointSize, 8);
-  EXPECT_EQ(dialog->typeface, u"MS Sans Serif");
+  EXPECT_EQ(dialog->typeface, "MS Sans Serif");
   // The resource is the template and nothing more.
-  EXPECT_EQ(dialog->end, bytes.size());
+  EXPECT_EQ(dialog->size, bytes.size());
 }
 
 TEST_F(PanelTemplate, EveryItemStartsOnADwordBoundary) {
-  for (const DialogItem& item : dialog->items) EXPECT_EQ(item.offset % 4, 0u) << item.id;
+  for (const DialogItemTemplate& item : dialog->items) {
+    EXPECT_EQ(item.offset % 4, 0u) << item.id;
+  }
 }
 
 class PanelControl : public PanelTemplate, public ::testing::WithParamInterface<std::size_t> {};
@@ -113,21 +115,17 @@ TEST_P(PanelControl, MatchesItsRowInTemplateOrder) {
   const std::size_t index = GetParam();
   const ExpectedControl& want = CONTROLS[index];
   ASSERT_LT(index, dialog->items.size());
-  const DialogItem& item = dialog->items[index];
+  const DialogItemTemplate& item = dialog->items[index];
   EXPECT_EQ(item.id, want.id);
   if (want.classAtom != NAMED) {
-    EXPECT_TRUE(item.windowClass.isOrdinal);
-    EXPECT_EQ(item.windowClass.ordinal, want.classAtom);
+    EXPECT_EQ(item.windowClass, (TemplateName{"", want.classAtom}));
   } else {
-    EXPECT_FALSE(item.windowClass.isOrdinal);
-    EXPECT_EQ(item.windowClass.name, Utf16(want.className));
+    EXPECT_EQ(item.windowClass, (TemplateName{want.className, std::nullopt}));
   }
   if (want.textOrdinal != 0) {
-    EXPECT_TRUE(item.text.isOrdinal);
-    EXPECT_EQ(item.text.ordinal, want.textOrdinal);
+    EXPECT_EQ(item.title, (TemplateName{"", want.textOrdinal}));
   } else {
-    EXPECT_FALSE(item.text.isOrdinal);
-    EXPECT_EQ(item.text.name, Utf16(want.text));
+    EXPECT_EQ(item.title, (TemplateName{want.text, std::nullopt}));
   }
   EXPECT_EQ(item.x, want.x);
   EXPECT_EQ(item.y, want.y);
@@ -135,6 +133,7 @@ TEST_P(PanelControl, MatchesItsRowInTemplateOrder) {
   EXPECT_EQ(item.cy, want.cy);
   EXPECT_EQ(item.style, want.style) << std::hex << item.style;
   EXPECT_EQ(item.extendedStyle, 0u);
+  EXPECT_TRUE(item.creationData.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PanelControl, ::testing::Range<std::size_t>(0, CONTROL_COUNT),

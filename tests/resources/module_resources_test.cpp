@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/case_name.h"
+#include "support/little_endian.h"
 #include "support/temp_folder.h"
 #include "tests/resources/plugin_module.h"
 
@@ -156,10 +157,6 @@ void PatchSectionHeader(std::vector<std::uint8_t>& file, const ResourceSectionIn
   std::memcpy(file.data() + section.headerAt, &header, sizeof header);
 }
 
-void PatchDword(std::vector<std::uint8_t>& file, std::size_t at, std::uint32_t value) {
-  std::memcpy(file.data() + at, &value, sizeof value);
-}
-
 struct Damage {
   const char* name;
   bool afterLoading;
@@ -192,17 +189,17 @@ const Damage DAMAGES[] = {
      }},
     {"DirectoryCountPastTheSection", false,
      [](std::vector<std::uint8_t>& file, const ResourceSectionInFile& section) {
-       PatchDword(file, section.header.sh_offset + 4, 0xFFFFFFFF);
+       PutDword(file, section.header.sh_offset + 4, 0xFFFFFFFF);
      }},
     {"EntriesPointPastTheSection", false,
      [](std::vector<std::uint8_t>& file, const ResourceSectionInFile& section) {
        for (std::size_t entry = 0; entry < 2; ++entry) {
-         PatchDword(file, section.header.sh_offset + 8 + 16 * entry + 8, 0xFFFFFFF0);
+         PutDword(file, section.header.sh_offset + 8 + 16 * entry + 8, 0xFFFFFFF0);
        }
      }},
     {"WrongMagic", false,
      [](std::vector<std::uint8_t>& file, const ResourceSectionInFile& section) {
-       PatchDword(file, section.header.sh_offset, 0x46464952);
+       PutDword(file, section.header.sh_offset, 0x46464952);
      }},
 };
 

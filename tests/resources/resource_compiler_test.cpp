@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "standin/dialog_template.h"
 #include "standin/module_resources.h"
 #include "support/child_process.h"
+#include "support/little_endian.h"
 #include "support/temp_folder.h"
-#include "tests/resources/dialog_template_reader.h"
 #include "tests/resources/plugin_module.h"
 
 namespace resource_test {
@@ -36,49 +37,66 @@ struct ResourceKey {
   auto operator<=>(const ResourceKey&) const = default;
 };
 
+// A type or name field of a .res entry header: 0xFFFF and an ordinal, or a zero-terminated
+// UTF-16 name. Gives where the field ends, or 0 when the bytes end first.
+std::size_t FieldEnd(std::span<const std::uint8_t> res, std::size_t at, bool& isOrdinal,
+                     std::uint16_t& ordinal) {
+  if (res.size() - at < 4) return 0;
+  isOrdinal = Word(res, at) == 0xFFFF;
+  if (isOrdinal) {
+    ordinal = Word(res, at + 2);
+    return at + 4;
+  }
+  for (; res.size() - at >= 2; at += 2) {
+    if (Word(res, at) == 0) return at + 2;
+  }
+  return 0;
+}
+
 // The resources of a compiled .res file: each entry is a header (data size, header size,
 // type, name, data version, flags, language, version, characteristics), then its data, both
 // padded to DWORDs. Types and names here are all ordinals.
-std::map<ResourceKey, std::vector<std::uint8_t>> ReadResFile(const std::vector<std::uint8_t>& res,
+std::map<ResourceKey, std::vector<std::uint8_t>> ReadResFile(std::span<const std::uint8_t> res,
                                                              std::string& error) {
   std::map<ResourceKey, std::vector<std::uint8_t>> found;
   std::size_t at = 0;
   while (at + 8 <= res.size()) {
-    TemplateCursor header(std::span<const std::uint8_t>(res).subspan(at));
-    const std::uint32_t dataSize = header.Dword();
-    const std::uint32_t headerSize = header.Dword();
-    const NameOrOrdinal type = header.Slot();
-    const NameOrOrdinal name = header.Slot();
-    header.AlignToDword();
-    header.Dword();  // data version
-    header.Word();   // memory flags
-    const std::uint16_t language = header.Word();
-    if (!header.Ok() || headerSize > res.size() - at || dataSize > res.size() - at - headerSize) {
+    const std::uint32_t dataSize = Dword(res, at);
+    const std::uint32_t headerSize = Dword(res, at + 4);
+    bool typeIsOrdinal = false, nameIsOrdinal = false;
+    std::uint16_t type = 0, name = 0;
+    const std::size_t typeEnd = FieldEnd(res, at + 8, typeIsOrdinal, type);
+    const std::size_t nameEnd = typeEnd ? FieldEnd(res, typeEnd, nameIsOrdinal, name) : 0;
+    const std::size_t languageAt = ((nameEnd + 3) & ~std::size_t{3}) + 6;  // after version, flags
+    if (!nameEnd || languageAt + 2 > res.size() || headerSize > res.size() - at ||
+        dataSize > res.size() - at - headerSize) {
       error = "a damaged entry at offset " + std::to_string(at);
       return {};
     }
+    const std::uint16_t language = Word(res, languageAt);
     const auto data = res.begin() + static_cast<std::ptrdiff_t>(at + headerSize);
-    if (type.isOrdinal && name.isOrdinal && dataSize > 0) {
-      found[{type.ordinal, name.ordinal, language}] = std::vector(data, data + dataSize);
+    if (typeIsOrdinal && nameIsOrdinal && dataSize > 0) {
+      found[{type, name, language}] = std::vector(data, data + dataSize);
     }
     at = (at + headerSize + dataSize + 3) & ~std::size_t{3};
   }
   return found;
 }
 
+// An item's class field follows its styles, its place and size, and its id.
+constexpr std::size_t ITEM_CLASS_AT = 18;
+
 // The template with its named window classes in upper case, as that compiler writes them.
 std::vector<std::uint8_t> WithClassNamesUpperCase(std::span<const std::uint8_t> bytes) {
   std::vector<std::uint8_t> folded(bytes.begin(), bytes.end());
   std::string error;
-  const auto dialog = ReadDialogTemplate(bytes, error);
+  const auto dialog = DialogTemplate::Parse(bytes, error);
   if (!dialog) return folded;
-  for (const DialogItem& item : dialog->items) {
-    if (item.windowClass.isOrdinal) continue;
-    for (std::size_t i = 0; i < item.windowClass.name.size(); ++i) {
-      auto& low = folded[item.windowClass.offset + 2 * i];
-      if (folded[item.windowClass.offset + 2 * i + 1] == 0) {
-        low = static_cast<std::uint8_t>(std::toupper(low));
-      }
+  for (const DialogItemTemplate& item : dialog->items) {
+    if (item.windowClass.ordinal) continue;
+    for (std::size_t i = 0; i < item.windowClass.text.size(); ++i) {
+      auto& low = folded[item.offset + ITEM_CLASS_AT + 2 * i];
+      low = static_cast<std::uint8_t>(std::toupper(low));
     }
   }
   return folded;

@@ -11,7 +11,7 @@
 #include "standin/color_swatch_control.h"
 #include "standin/dialog_builder.h"
 #include "standin/spinner_control.h"
-#include "standin/template_bytes.h"
+#include "tests/standin/dialog_page.h"
 #include "standin/window_system.h"
 #include "support/case_name.h"
 
@@ -52,14 +52,13 @@ class ControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitCustomControls(nullptr);
-    TemplateBytes t;
-    const std::uint32_t shown = WS_CHILD | WS_VISIBLE;
-    t.items.push_back(TemplateBytes::NamedItem("CustEdit", EDIT, 60, 145, 32, 10, shown | WS_TABSTOP));
-    t.items.push_back(TemplateBytes::NamedItem("SpinnerControl", SPIN, 93, 145, 11, 10, shown));
-    t.items.push_back(TemplateBytes::NamedItem("ColorSwatch", SWATCH, 68, 87, 40, 14, shown));
-    t.items.push_back(TemplateBytes::AtomItem(BUTTON_ATOM, BUTTON, "Swap", 12, 89, 28, 24, shown));
+    DialogPage t;
+    t.controls = {{EDIT, Named("CustEdit"), Named(""), 60, 145, 32, 10, SHOWN | WS_TABSTOP},
+                  {SPIN, Named("SpinnerControl"), Named(""), 93, 145, 11, 10, SHOWN},
+                  {SWATCH, Named("ColorSwatch"), Named(""), 68, 87, 40, 14, SHOWN},
+                  {BUTTON, BUTTON_CLASS, Named("Swap"), 12, 89, 28, 24, SHOWN}};
     std::string error;
-    page = CreateDialogFromTemplate(t.Build(), nullptr, PageProc, 0, error);
+    page = CreateDialogFromTemplate(t.Bytes(), nullptr, PageProc, 0, error);
     ASSERT_TRUE(page) << error;
     heard.clear();
     onMessage = nullptr;

@@ -7,28 +7,25 @@
 #include <string>
 #include <vector>
 
-#include "standin/template_bytes.h"
+#include "tests/standin/dialog_page.h"
 #include "support/case_name.h"
+#include "support/little_endian.h"
 
 namespace {
 // A page with the kinds of item a panel uses: atom classes, a named class, a title given as a
 // resource ordinal, and creation data of odd length so the next item needs padding.
-TemplateBytes SamplePage() {
-  TemplateBytes t;
-  t.x = 3;
-  t.y = 4;
-  t.cx = 217;
-  t.cy = 186;
-  t.title = "Page";
-  t.items.push_back(TemplateBytes::AtomItem(BUTTON_ATOM, 1132, "Swap", 12, 89, 28, 24,
-                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP));
-  TemplateBytes::Item banner = TemplateBytes::AtomItem(STATIC_ATOM, 1145, "", 6, 5, 205, 34,
-                                                       WS_CHILD | WS_VISIBLE | SS_BITMAP);
-  banner.titleOrdinal = 110;
-  banner.extra = {1, 2, 3};
-  t.items.push_back(banner);
-  t.items.push_back(TemplateBytes::NamedItem("SpinnerControl", 1100, 93, 145, 11, 10,
-                                             WS_CHILD | WS_VISIBLE));
+constexpr std::uint8_t CREATION_DATA[] = {1, 2, 3};
+
+DialogPage SamplePage() {
+  DialogPage t;
+  t.header.x = 3;
+  t.header.y = 4;
+  t.header.width = 217;
+  t.header.height = 186;
+  t.header.title = "Page";
+  t.controls = {{1132, BUTTON_CLASS, Named("Swap"), 12, 89, 28, 24, SHOWN | WS_TABSTOP},
+                {1145, STATIC_CLASS, Ordinal(110), 6, 5, 205, 34, SHOWN | SS_BITMAP, CREATION_DATA},
+                {1100, Named("SpinnerControl"), Named(""), 93, 145, 11, 10, SHOWN}};
   return t;
 }
 
@@ -39,7 +36,7 @@ std::optional<DialogTemplate> Parse(const std::vector<std::uint8_t>& bytes, std:
 
 TEST(DialogTemplate, ReadsHeaderFontAndEveryItemInOrder) {
   std::string error;
-  const std::optional<DialogTemplate> t = Parse(SamplePage().Build(), error);
+  const std::optional<DialogTemplate> t = Parse(SamplePage().Bytes(), error);
   ASSERT_TRUE(t) << error;
   EXPECT_EQ(t->style, WS_CHILD | WS_VISIBLE | DS_SETFONT);
   EXPECT_EQ(t->extendedStyle, 0u);
@@ -57,12 +54,12 @@ TEST(DialogTemplate, ReadsHeaderFontAndEveryItemInOrder) {
   EXPECT_EQ((std::vector<int>{swap.x, swap.y, swap.cx, swap.cy}),
             (std::vector<int>{12, 89, 28, 24}));
   EXPECT_EQ(swap.id, 1132);
-  EXPECT_EQ(swap.windowClass, (TemplateName{"", BUTTON_ATOM}));
+  EXPECT_EQ(swap.windowClass, (TemplateName{"", BUTTON_CLASS_ATOM}));
   EXPECT_EQ(swap.title, (TemplateName{"Swap", std::nullopt}));
   EXPECT_TRUE(swap.creationData.empty());
 
   const DialogItemTemplate& banner = t->items[1];
-  EXPECT_EQ(banner.windowClass, (TemplateName{"", STATIC_ATOM}));
+  EXPECT_EQ(banner.windowClass, (TemplateName{"", STATIC_CLASS_ATOM}));
   EXPECT_EQ(banner.title, (TemplateName{"", 110}));
   EXPECT_EQ(banner.creationData, (std::vector<std::uint8_t>{1, 2, 3}));
 
@@ -74,10 +71,10 @@ TEST(DialogTemplate, ReadsHeaderFontAndEveryItemInOrder) {
 }
 
 TEST(DialogTemplate, WithoutSetFontHasNoFontFields) {
-  TemplateBytes t = SamplePage();
-  t.style = WS_CHILD;
+  DialogPage t = SamplePage();
+  t.header.style = WS_CHILD;
   std::string error;
-  const std::optional<DialogTemplate> parsed = Parse(t.Build(), error);
+  const std::optional<DialogTemplate> parsed = Parse(t.Bytes(), error);
   ASSERT_TRUE(parsed) << error;
   EXPECT_FALSE(parsed->hasFont);
   EXPECT_EQ(parsed->typeface, "");
@@ -86,15 +83,12 @@ TEST(DialogTemplate, WithoutSetFontHasNoFontFields) {
 }
 
 TEST(DialogTemplate, TurnsUtf16TitlesIntoUtf8) {
-  TemplateBytes t;
-  t.title = "abc";
-  std::vector<std::uint8_t> bytes = t.Build();
+  DialogPage t;
+  t.header.title = "abc";
+  std::vector<std::uint8_t> bytes = t.Bytes();
   // The title starts after the 18-byte header and the two empty name fields.
   const std::uint16_t units[] = {0xD83D, 0xDE00, 0x00E9};  // a surrogate pair, then e-acute
-  for (int i = 0; i < 3; ++i) {
-    bytes[22 + 2 * i] = static_cast<std::uint8_t>(units[i] & 0xFF);
-    bytes[23 + 2 * i] = static_cast<std::uint8_t>(units[i] >> 8);
-  }
+  for (int i = 0; i < 3; ++i) PutWord(bytes, 22 + 2 * i, units[i]);
   std::string error;
   const std::optional<DialogTemplate> parsed = Parse(bytes, error);
   ASSERT_TRUE(parsed) << error;
@@ -116,20 +110,20 @@ TEST_P(MalformedTemplate, FailsWithAReason) {
 }
 
 std::vector<MalformedCase> MalformedCases() {
-  const std::vector<std::uint8_t> page = SamplePage().Build();
+  const std::vector<std::uint8_t> page = SamplePage().Bytes();
   auto cut = [&](std::size_t n) { return std::vector<std::uint8_t>(page.begin(), page.begin() + n); };
 
   std::vector<std::uint8_t> moreItemsThanGiven = page;
   moreItemsThanGiven[8] = 4;  // the item count
 
-  TemplateBytes unnamedClass = SamplePage();
-  unnamedClass.items[2].className = "";
+  DialogPage unnamedClass = SamplePage();
+  unnamedClass.controls[2].windowClass = Named("");
 
   std::vector<std::uint8_t> extended = page;
   const std::uint8_t signature[] = {0x01, 0x00, 0xFF, 0xFF};  // version 1, signature 0xFFFF
   std::copy(std::begin(signature), std::end(signature), extended.begin());
 
-  std::vector<std::uint8_t> extraPastEnd = SamplePage().Build();
+  std::vector<std::uint8_t> extraPastEnd = SamplePage().Bytes();
   extraPastEnd.resize(extraPastEnd.size() - 2);  // the last item's creation-data count word
 
   return {
@@ -138,7 +132,7 @@ std::vector<MalformedCase> MalformedCases() {
       {"TitleNotTerminated", cut(24), "header"},
       {"FontFaceCutShort", cut(36), "header"},
       {"MoreItemsThanGiven", moreItemsThanGiven, "item 4 of 4"},
-      {"ItemWithoutClass", unnamedClass.Build(), "item 3 names no window class"},
+      {"ItemWithoutClass", unnamedClass.Bytes(), "item 3 names no window class"},
       {"ExtendedTemplate", extended, "extended"},
       {"CreationDataCountMissing", extraPastEnd, "item 3 of 3"},
   };
@@ -148,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedTemplate, ::testing::ValuesIn(Malformed
                          CaseName());
 
 TEST(DialogTemplate, EveryTruncationFailsCleanly) {
-  const std::vector<std::uint8_t> page = SamplePage().Build();
+  const std::vector<std::uint8_t> page = SamplePage().Bytes();
   for (std::size_t n = 0; n < page.size(); ++n) {
     std::string error;
     EXPECT_FALSE(Parse(std::vector<std::uint8_t>(page.begin(), page.begin() + n), error))
@@ -158,7 +152,7 @@ TEST(DialogTemplate, EveryTruncationFailsCleanly) {
 
 TEST(DialogTemplate, ArbitraryBytesNeverBreakTheReader) {
   std::mt19937 random(1038);
-  const std::vector<std::uint8_t> page = SamplePage().Build();
+  const std::vector<std::uint8_t> page = SamplePage().Bytes();
   for (int round = 0; round < 3000; ++round) {
     std::vector<std::uint8_t> bytes = page;
     if (round % 2) {

@@ -7,7 +7,7 @@
 
 #include "host/custom_controls.h"
 #include "standin/std_uvgen.h"
-#include "standin/template_bytes.h"
+#include "tests/standin/dialog_page.h"
 #include "standin/uvgen_panel.h"
 #include "standin/window_system.h"
 
@@ -90,10 +90,9 @@ EditorPanel* TestTexture::CreatePanel(HWND editorWindow, MtlEditorParams* params
 }
 
 std::vector<std::uint8_t> PageBytes() {
-  TemplateBytes t;
-  t.items.push_back(TemplateBytes::AtomItem(BUTTON_ATOM, 1135, "", 116, 87, 88, 12,
-                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP));
-  return t.Build();
+  DialogPage t;
+  t.controls.push_back({1135, BUTTON_CLASS, Named(""), 116, 87, 88, 12, SHOWN | WS_TABSTOP});
+  return t.Bytes();
 }
 
 class EditorTest : public ::testing::Test {

@@ -8,7 +8,7 @@
 
 #include "host/custom_controls.h"
 #include "standin/dialog_builder.h"
-#include "standin/template_bytes.h"
+#include "tests/standin/dialog_page.h"
 
 namespace {
 struct Delivered {
@@ -29,21 +29,17 @@ INT_PTR RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return message == WM_INITDIALOG ? TRUE : 40 + static_cast<INT_PTR>(message);
 }
 
-TemplateBytes SmallPage() {
-  TemplateBytes t;
-  t.cx = 217;
-  t.cy = 186;
-  const std::uint32_t tabStop = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-  t.items.push_back(TemplateBytes::AtomItem(BUTTON_ATOM, 1132, "Swap", 12, 89, 28, 24, tabStop));
-  TemplateBytes::Item banner = TemplateBytes::AtomItem(STATIC_ATOM, 1145, "", 6, 5, 205, 34,
-                                                       WS_CHILD | WS_VISIBLE | SS_BITMAP);
-  banner.titleOrdinal = 110;
-  t.items.push_back(banner);
-  // Class names match without regard to case.
-  t.items.push_back(TemplateBytes::NamedItem("custedit", 1099, 60, 145, 32, 10, tabStop));
-  t.items.push_back(TemplateBytes::NamedItem("SpinnerControl", 1100, 93, 145, 11, 10,
-                                             WS_CHILD | WS_VISIBLE));
-  t.items.push_back(TemplateBytes::AtomItem(BUTTON_ATOM, 1135, "", 116, 87, 88, 12, tabStop));
+DialogPage SmallPage() {
+  DialogPage t;
+  t.header.width = 217;
+  t.header.height = 186;
+  const std::uint32_t tabStop = SHOWN | WS_TABSTOP;
+  t.controls = {{1132, BUTTON_CLASS, Named("Swap"), 12, 89, 28, 24, tabStop},
+                {1145, STATIC_CLASS, Ordinal(110), 6, 5, 205, 34, SHOWN | SS_BITMAP},
+                // Class names match without regard to case.
+                {1099, Named("custedit"), Named(""), 60, 145, 32, 10, tabStop},
+                {1100, Named("SpinnerControl"), Named(""), 93, 145, 11, 10, SHOWN},
+                {1135, BUTTON_CLASS, Named(""), 116, 87, 88, 12, tabStop}};
   return t;
 }
 
@@ -61,9 +57,9 @@ class WindowSystemTest : public ::testing::Test {
     hook = nullptr;
   }
 
-  HWND Make(const TemplateBytes& t, LPARAM param = 0) {
+  HWND Make(const DialogPage& t, LPARAM param = 0) {
     std::string error;
-    HWND page = CreateDialogFromTemplate(t.Build(), nullptr, RecordingProc, param, error);
+    HWND page = CreateDialogFromTemplate(t.Bytes(), nullptr, RecordingProc, param, error);
     EXPECT_TRUE(page) << error;
     if (page) made.push_back(page);
     return page;
@@ -133,11 +129,10 @@ TEST_F(WindowSystemTest, InitDialogArrivesOnceWithTheParamBeforeCreationReturns)
 TEST_F(WindowSystemTest, UnregisteredClassOrAtomFailsWithoutLeavingWindows) {
   for (auto [name, atom] : {std::pair<const char*, std::uint16_t>{"NoSuchClass", 0},
                             {"", 0x0085}}) {
-    TemplateBytes t = SmallPage();
-    t.items[3].className = name;
-    t.items[3].classAtom = atom;
+    DialogPage t = SmallPage();
+    t.controls[3].windowClass = atom ? Ordinal(atom) : Named(name);
     std::string error;
-    EXPECT_EQ(CreateDialogFromTemplate(t.Build(), nullptr, RecordingProc, 0, error), nullptr);
+    EXPECT_EQ(CreateDialogFromTemplate(t.Bytes(), nullptr, RecordingProc, 0, error), nullptr);
     EXPECT_NE(error.find(atom ? "0x0085" : "NoSuchClass"), std::string::npos) << error;
   }
   EXPECT_EQ(ws.WindowCount(), windowsBefore);
@@ -145,13 +140,13 @@ TEST_F(WindowSystemTest, UnregisteredClassOrAtomFailsWithoutLeavingWindows) {
 }
 
 TEST_F(WindowSystemTest, MalformedTemplateOrUnknownParentFailsCleanly) {
-  std::vector<std::uint8_t> bytes = SmallPage().Build();
+  std::vector<std::uint8_t> bytes = SmallPage().Bytes();
   bytes.resize(bytes.size() - 3);
   std::string error;
   EXPECT_EQ(CreateDialogFromTemplate(bytes, nullptr, RecordingProc, 0, error), nullptr);
   EXPECT_FALSE(error.empty());
   error.clear();
-  EXPECT_EQ(CreateDialogFromTemplate(SmallPage().Build(), reinterpret_cast<HWND>(0x77), RecordingProc,
+  EXPECT_EQ(CreateDialogFromTemplate(SmallPage().Bytes(), reinterpret_cast<HWND>(0x77), RecordingProc,
                                      0, error),
             nullptr);
   EXPECT_FALSE(error.empty());
@@ -164,7 +159,7 @@ TEST_F(WindowSystemTest, DialogThatDestroysItselfWhileInitialisingGivesNone) {
     if (message == WM_INITDIALOG) DestroyWindow(window);
   };
   std::string error;
-  EXPECT_EQ(CreateDialogFromTemplate(SmallPage().Build(), nullptr, RecordingProc, 0, error),
+  EXPECT_EQ(CreateDialogFromTemplate(SmallPage().Bytes(), nullptr, RecordingProc, 0, error),
             nullptr);
   EXPECT_EQ(ws.WindowCount(), windowsBefore);
 }
@@ -180,7 +175,7 @@ class UnknownWindow : public WindowSystemTest, public ::testing::WithParamInterf
         return reinterpret_cast<HWND>(0x1234);
       default: {
         std::string error;
-        HWND page = CreateDialogFromTemplate(SmallPage().Build(), nullptr, RecordingProc, 0, error);
+        HWND page = CreateDialogFromTemplate(SmallPage().Bytes(), nullptr, RecordingProc, 0, error);
         DestroyWindow(page);
         heard.clear();
         return page;
@@ -291,7 +286,7 @@ TEST_F(WindowSystemTest, SendReachesTheDialogProcedureOnlyAndGivesItsResult) {
 
 TEST_F(WindowSystemTest, DestroyingADialogDestroysItsControlsAndDropsItsMessages) {
   std::string error;
-  const HWND page = CreateDialogFromTemplate(SmallPage().Build(), nullptr, RecordingProc, 0, error);
+  const HWND page = CreateDialogFromTemplate(SmallPage().Bytes(), nullptr, RecordingProc, 0, error);
   const HWND swap = GetDlgItem(page, 1132);
   PostMessageA(page, WM_COMMAND, 1, 0);
   InvalidateRect(page, nullptr, TRUE);
@@ -338,13 +333,13 @@ TEST_F(WindowSystemTest, DialogUnitsBecomePixelsForTheTemplateFont) {
 
 TEST(DialogBaseUnits, ScaleWithThePointSizeAndFallBackToTheSystemFont) {
   std::string error;
-  TemplateBytes t;
-  t.pointSize = 10;
-  DialogBaseUnits ten = BaseUnitsFor(*DialogTemplate::Parse(t.Build(), error));
+  DialogPage t;
+  t.header.fontPoints = 10;
+  DialogBaseUnits ten = BaseUnitsFor(*DialogTemplate::Parse(t.Bytes(), error));
   EXPECT_EQ(ten.x, 8);   // 6 * 10 / 8 = 7.5 -> 8
   EXPECT_EQ(ten.y, 16);  // 13 * 10 / 8 = 16.25 -> 16
-  t.style = WS_CHILD;
-  DialogBaseUnits system = BaseUnitsFor(*DialogTemplate::Parse(t.Build(), error));
+  t.header.style = WS_CHILD;
+  DialogBaseUnits system = BaseUnitsFor(*DialogTemplate::Parse(t.Bytes(), error));
   EXPECT_EQ(system.x, 8);
   EXPECT_EQ(system.y, 16);
   // Negative positions round away from zero, as MulDiv does: -3 * 6 / 4 = -4.5 -> -5.
