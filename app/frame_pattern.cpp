@@ -44,6 +44,13 @@ bool FramePattern::Parse(const std::string& text, std::string& error) {
   return true;
 }
 
+FramePattern FramePattern::Of(const std::string& text) {
+  FramePattern pattern;
+  std::string error;
+  pattern.Parse(text, error);
+  return pattern;
+}
+
 std::string FramePattern::PathOf(int frame) const {
   std::string digits = std::to_string(frame < 0 ? -static_cast<long long>(frame) : frame);
   const std::size_t room = static_cast<std::size_t>(width) - (frame < 0 ? 1 : 0);

@@ -8,6 +8,8 @@ class FramePattern {
   // False with a one-line error when text has no frame-number field, more than one, or a "%"
   // followed by anything else. The pattern is never handed to a formatting function.
   bool Parse(const std::string& text, std::string& error);
+  // The pattern of a text known to be good, such as a default.
+  static FramePattern Of(const std::string& text);
   std::string PathOf(int frame) const;
 
  private:

@@ -1,9 +1,10 @@
-// lumatide-host info: what the plug-in library offers, and one texture's parameters.
+#include "app/info_command.h"
+
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/commands.h"
+#include "app/options.h"
 #include "app/plugin_location.h"
 #include "app/plugin_texture.h"
 #include "host/mtlbase.h"
@@ -11,15 +12,6 @@
 #include "standin/class_registry.h"
 
 namespace {
-const char* const USAGE =
-    "usage: lumatide-host info [--plugin PATH]\n"
-    "\n"
-    "Loads the plug-in library through the class registry and prints its description,\n"
-    "version and classes; then creates one texture of each texture-map class and lists its\n"
-    "parameters with their names, dimensions and values at time 0.\n"
-    "\n"
-    "  --plugin PATH  the plug-in library (default: the lumatide.DLT beside this program)\n";
-
 void PrintParameters(ReferenceTarget* object) {
   IParamBlock* block = PluginTexture::ParametersOf(*object);
   if (!block) return;
@@ -42,21 +34,24 @@ void PrintParameters(ReferenceTarget* object) {
 }
 }  // namespace
 
-int RunInfo(int argc, char** argv) {
-  std::string pluginPath = DefaultPluginPath();
-  for (int i = 0; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help")) {
-      std::fputs(USAGE, stdout);
-      return 0;
-    }
-    if (!std::strcmp(argv[i], "--plugin") && i + 1 < argc) {
-      pluginPath = argv[++i];
-    } else {
-      std::fprintf(stderr, "lumatide-host info: unknown option '%s' (see --help)\n", argv[i]);
-      return EXIT_USAGE;
-    }
-  }
+const CommandHelp& InfoCommand::Help() const {
+  static const CommandHelp HELP{
+      "Describe the plug-in: its library, its classes and its texture's parameters.",
+      "Describe",
+      {{"the plug-in beside this program", "info"},
+       {"another build of the plug-in", "info --plugin ../other/lumatide.DLT"}},
+      "The library is loaded through the class registry, as the host loads it; one texture of "
+      "each texture-map class is created and its parameters listed with their dimensions and "
+      "values at time 0."};
+  return HELP;
+}
 
+void InfoCommand::Define(CLI::App& app) {
+  Bind(app, options::PLUGIN, pluginPath);
+}
+
+int InfoCommand::Run() {
+  if (pluginPath.empty()) pluginPath = DefaultPluginPath();
   ClassRegistry registry;
   std::string error;
   const ClassRegistry::Library* lib = registry.LoadLibrary(pluginPath, error);

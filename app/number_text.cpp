@@ -1,7 +1,10 @@
 #include "app/number_text.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+
+#include "app/srgb.h"
 
 namespace {
 std::string Trimmed(const std::string& text) {
@@ -40,6 +43,27 @@ bool ParseColor(const std::string& text, Color& out) {
     const std::string part = text.substr(start, i < 2 ? comma - start : std::string::npos);
     if (!ParseFloat(part, c[i])) return false;
     start = comma + 1;
+  }
+  out = Color(c[0], c[1], c[2]);
+  return true;
+}
+
+bool ParseHexColor(const std::string& text, Color& out) {
+  const std::size_t digits = text.size() - 1;
+  if (text.empty() || text[0] != '#' || (digits != 3 && digits != 6)) return false;
+  const std::size_t per = digits / 3;
+  float c[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    unsigned byte = 0;
+    for (std::size_t j = 0; j < per; ++j) {
+      const char d = text[1 + i * per + j];
+      if (!std::isxdigit(static_cast<unsigned char>(d))) return false;
+      byte = byte * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(d))
+                                                   ? d - '0'
+                                                   : std::tolower(static_cast<unsigned char>(d)) - 'a' + 10);
+    }
+    if (per == 1) byte *= 17;  // #f80 is #ff8800
+    c[i] = SrgbToLinear(byte / 255.0);
   }
   out = Color(c[0], c[1], c[2]);
   return true;

@@ -11,3 +11,5 @@ bool ParseInteger(const std::string& text, std::int64_t min, std::int64_t max, s
 bool ParseFloat(const std::string& text, float& out);
 // "R,G,B": three finite numbers.
 bool ParseColor(const std::string& text, Color& out);
+// "#RRGGBB" or "#RGB", an sRGB color, converted to linear.
+bool ParseHexColor(const std::string& text, Color& out);

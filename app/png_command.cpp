@@ -1,34 +1,20 @@
 #include "app/png_command.h"
 
 #include <cstdio>
-#include <utility>
 
 #include "app/commands.h"
+#include "app/options.h"
 #include "app/output_path.h"
 
-PngCommand::PngCommand(const char* name, std::string out) : name(name), out(std::move(out)) {
-  parser.Value("--out", [this](const std::string& v, std::string& error) {
-    if (ExtensionOf(v) != ".png") {
-      error = "'" + v + "' does not end in .png";
-      return false;
-    }
-    this->out = v;
-    return true;
-  });
-  parser.Flag("--quiet", [this] { quiet = true; });
-  texture.Register(parser);
+void PngCommand::Define(CLI::App& app) {
+  Bind(app, outOption, out);
+  Bind(app, options::QUIET, quiet);
+  texture.Define(app);
 }
 
-std::optional<int> PngCommand::Parse(int argc, char** argv, const char* intro,
-                                     const char* outro) {
+int PngCommand::CheckOutput() const {
   std::string error;
-  if (!parser.Parse(argc, argv, error)) return Fail(EXIT_USAGE, error);
-  if (parser.HelpAsked()) {
-    std::printf("%s%s%s", intro, texture.Help().c_str(), outro);
-    return 0;
-  }
-  if (!CheckOutputPath(out, error)) return Fail(EXIT_RUNTIME, error);
-  return std::nullopt;
+  return CheckOutputPath(out, error) ? 0 : Fail(EXIT_RUNTIME, error);
 }
 
 int PngCommand::MakeTexture(PluginTexture& plugin) {

@@ -1,83 +1,44 @@
-// lumatide-host render: the texture at one time, to one image file.
-#include <string>
+#include "app/render_command.h"
 
 #include "app/commands.h"
 #include "app/frame_renderer.h"
+#include "app/options.h"
 #include "app/output_path.h"
-#include "app/render_settings.h"
-#include "app/texture_settings.h"
 
-namespace {
-const char* const INTRO =
-    "usage: lumatide-host render [OPTIONS]\n"
-    "\n"
-    "Renders the Lumatide texture to an image file. The plug-in is loaded through the class\n"
-    "registry and a texture is made by its class descriptor; the --set and --key values go\n"
-    "into its parameter block; UpdateCache runs once at the render time, then EvaluateColor\n"
-    "once per pixel.\n"
-    "\n"
-    "The picture is a unit plane seen head-on. Pixel (x, y) of a W x H picture, y counted\n"
-    "from the top row, is shaded at\n"
-    "    u = (x + 0.5) / W,   v = 1 - (y + 0.5) / H,\n"
-    "each computed in double precision and rounded once to a 32-bit float, with the\n"
-    "derivatives du = 1 / W and dv = 1 / H.\n"
-    "\n";
-
-const char* const OUT_HELP =
-    "  --out FILE            the image to write (default lumatide.png), by its extension:\n"
-    "                        .png  8 bits per channel, RGBA, as a frame buffer holds them:\n"
-    "                              each channel clamped to [0, 1] (not a number gives 0),\n"
-    "                              then floor(c * 255 + 0.5) in double precision\n"
-    "                        .exr  OpenEXR, 32-bit float RGBA: exactly what EvaluateColor\n"
-    "                              returned, unclamped\n"
-    "                        The image is written beside FILE under a temporary name and\n"
-    "                        renamed into place once complete.\n";
-
-const char* const OUTRO =
-    "\n"
-    "Prints the path it wrote. Exit status: 0 done, 1 a runtime failure (nothing written),\n"
-    "2 a usage error (nothing written).\n";
-
-// Checks the output's extension when it is given, so a wrong one stops before any work.
-bool TakeImagePath(const std::string& value, std::string& path, std::string& error) {
-  ImageFormat format;
-  if (!ImageFormatOf(value, format)) {
-    error = "'" + value + "' ends in neither .png nor .exr";
-    return false;
-  }
-  path = value;
-  return true;
+const CommandHelp& RenderCommand::Help() const {
+  static const CommandHelp HELP{
+      "Render the texture at one time to a PNG or OpenEXR image.",
+      "Make pictures",
+      {{"the defaults, 512 x 512, to lumatide.png", "render"},
+       {"a wide picture with a blue Low input and a slower wave along u",
+        "render --width 1024 --height 512 --set low=0.1,0.3,0.9 --set ux-iter=0.2 -o wide.png"},
+       {"the exact values at frame 10 of an animated phase",
+        "render --key ux-phase@0=0 --key ux-phase@4800=6.28 -t 1600 -o frame10.exr"}},
+      "Pixel (x, y) of a W x H picture, y counted from the top row, is shaded at "
+      "u = (x + 0.5) / W, v = 1 - (y + 0.5) / H, each rounded once to a 32-bit float. The "
+      "image is written under a temporary name and renamed into place once complete; on any "
+      "error nothing is written. Prints the path it wrote."};
+  return HELP;
 }
-}  // namespace
 
-int RunRender(int argc, char** argv) {
-  TextureSettings texture(true);
-  RenderSettings render;
-  std::string out = "lumatide.png";
-  OptionParser parser;
-  render.Register(parser);
-  parser.Value("--out", [&out](const std::string& v, std::string& error) {
-    return TakeImagePath(v, out, error);
-  });
-  texture.Register(parser);
+void RenderCommand::Define(CLI::App& app) {
+  Bind(app, options::OUT_IMAGE, out);
+  render.Define(app);
+  texture.Define(app);
+}
 
+int RenderCommand::Run() {
   std::string error;
-  if (!parser.Parse(argc, argv, error)) return Fail("render", EXIT_USAGE, error);
-  if (parser.HelpAsked()) {
-    std::printf("%s%s%s%s%s", INTRO, OUT_HELP, RenderSettings::Help().c_str(),
-                texture.Help().c_str(), OUTRO);
-    return 0;
-  }
   ImageFormat format;
   ImageFormatOf(out, format);
   if (!CheckOutputPath(out, error)) return Fail("render", EXIT_RUNTIME, error);
 
   PluginTexture plugin;
   if (const int status = texture.MakeTexture(plugin, error)) return Fail("render", status, error);
-  FrameRenderer frames(render.width, render.height, render.threads);
+  FrameRenderer frames(render.Width(), render.Height(), render.Threads());
   if (!frames.RenderToFile(plugin.Map(), texture.Time(), out, format, error)) {
     return Fail("render", EXIT_RUNTIME, error);
   }
-  if (!render.quiet) std::printf("%s\n", out.c_str());
+  if (!render.Quiet()) std::printf("%s\n", out.c_str());
   return 0;
 }

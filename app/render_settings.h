@@ -1,17 +1,25 @@
 #pragma once
 // The options render and animate share: the picture's size, the threads, and quietness.
+#include <CLI/CLI.hpp>
+
 #include <string>
 
-#include "app/option_parser.h"
+class RenderSettings {
+ public:
+  void Define(CLI::App& app);
+  // --size with --width or --height, as a one-line usage error naming which to drop; "" if
+  // the sides are given once.
+  std::string Check() const;
 
-struct RenderSettings {
-  static constexpr int MAX_SIDE = 16384;
+  int Width() const;
+  int Height() const;
+  int Threads() const { return threads; }
+  bool Quiet() const { return quiet; }
 
-  int width = 512;
-  int height = 512;
-  int threads = 1;  // every core, once Register has run
+ private:
+  int size = 0, width = 0, height = 0, threads = 0;
   bool quiet = false;
-
-  void Register(OptionParser& parser);
-  static std::string Help();
+  const CLI::Option* sizeOption = nullptr;
+  const CLI::Option* widthOption = nullptr;
+  const CLI::Option* heightOption = nullptr;
 };

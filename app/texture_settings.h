@@ -2,24 +2,29 @@
 // The options of every command that makes a texture: which plug-in, at what time, a scene
 // file to start from, the user's parameter values and animation keys, and sub-maps; and how
 // those reach the texture.
+#include <CLI/CLI.hpp>
+
 #include <string>
 #include <vector>
 
-#include "app/option_parser.h"
 #include "app/plugin_texture.h"
+#include "app/texture_edits.h"
 #include "host/paramblock.h"
 
 class TextureSettings {
  public:
   // takesTime: whether the command offers --time (animate takes its times from its frames).
-  explicit TextureSettings(bool takesTime);
+  explicit TextureSettings(bool takesTime) : takesTime(takesTime) {}
 
-  void Register(OptionParser& parser);
-  // The help lines of the options Register adds.
-  std::string Help() const;
+  // Adds the texture options to a command.
+  void Define(CLI::App& app);
 
   const std::string& PluginPath() const { return pluginPath; }
   TimeTick Time() const { return time; }
+  const std::string& ScenePath() const { return scenePath; }
+  const std::vector<ParameterEdit>& Sets() const { return sets; }
+  const std::vector<ParameterEdit>& Keys() const { return keys; }
+  const std::vector<MapEdit>& Maps() const { return maps; }
 
   // Loads the plug-in, creates its texture (or loads it from the --scene file) and applies the
   // settings to it, then the --map sub-maps. Gives 0, or an exit status with a one-line error:
@@ -33,23 +38,12 @@ class TextureSettings {
   bool Apply(IParamBlock& block, std::string& error) const;
 
  private:
-  struct Assignment {
-    std::string name;  // as the user wrote it
-    TimeTick time = 0;
-    bool isKey = false;
-    int count = 0;  // 1: a number, 3: a color
-    float values[3] = {0.0f, 0.0f, 0.0f};
-  };
-  static bool ParseValue(const std::string& text, Assignment& a, std::string& error);
   static int FindParameter(IParamBlock& block, const std::string& name);
 
   bool takesTime;
   std::string pluginPath;
   std::string scenePath;  // empty: a new texture
-  std::string mapKind[2];  // per sub-map slot: empty to leave it, else a kind or "none"
   TimeTick time = 0;
-  std::vector<Assignment> assignments;
+  std::vector<ParameterEdit> sets, keys;
+  std::vector<MapEdit> maps;
 };
-
-// Whether text is a time in ticks, the host's signed 32-bit time.
-bool ParseTime(const std::string& text, TimeTick& out);

@@ -30,7 +30,7 @@ void ExpectFrame(const std::string& path, const WaveParams& p) {
 TEST(Animate, RendersEachFrameAtItsOwnTimeIntoItsNumberedFile) {
   TempFolder folder;
   // Frames are 160 ticks apart: ux-phase runs 0 at frame 0 to 4 at frame 4 (tick 640).
-  const ProcessRun run = RunHost({"animate", "--frames", "-1..2", "--size", "12", "--height", "9",
+  const ProcessRun run = RunHost({"animate", "--frames", "-1..2", "--width", "12", "--height", "9",
                                "--key", "ux-phase@0=0", "--key", "ux-phase@640=4", "--set",
                                "low=0,0,1", "--out", "wave_%03d.exr"},
                               folder.Path());

@@ -1,0 +1,27 @@
+#pragma once
+// lumatide-host animate: a range of frames, each rendered at its own time to its own file.
+#include <string>
+
+#include "app/command.h"
+#include "app/frame_pattern.h"
+#include "app/render_settings.h"
+#include "app/texture_edits.h"
+#include "app/texture_settings.h"
+
+class AnimateCommand : public Command {
+ public:
+  const CommandHelp& Help() const override;
+  void Define(CLI::App& app) override;
+  std::string Check() const override { return render.Check(); }
+  int Run() override;
+
+  const FrameRange& Frames() const { return frames; }
+  const FramePattern& Pattern() const { return pattern; }
+  const RenderSettings& Render() const { return render; }
+
+ private:
+  RenderSettings render;
+  TextureSettings texture{false};
+  FrameRange frames;
+  FramePattern pattern;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// lumatide-host info: what the plug-in library offers, and its texture's parameters.
+#include <string>
+
+#include "app/command.h"
+
+class InfoCommand : public Command {
+ public:
+  const CommandHelp& Help() const override;
+  void Define(CLI::App& app) override;
+  int Run() override;
+
+ private:
+  std::string pluginPath;
+};

@@ -1,0 +1,241 @@
+#include "app/options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <limits>
+#include <thread>
+
+#include "app/image_writer.h"
+#include "app/number_text.h"
+#include "app/output_path.h"
+
+namespace {
+// The frames whose time fits the host's 32-bit ticks.
+constexpr std::int64_t FRAME_LIMIT = std::numeric_limits<TimeTick>::max() / TICKS_PER_FRAME;
+
+const char* const VALUE_FORMS = "a number, a color R,G,B or a hex color #RRGGBB";
+
+ValueRule<std::string> ImageFile() {
+  return {"a file name ending in .png or .exr",
+          [](const std::string& text, std::string& value, Mismatch&) {
+            ImageFormat format;
+            if (!ImageFormatOf(text, format)) return false;
+            value = text;
+            return true;
+          }};
+}
+
+ValueRule<std::string> PngFile() {
+  return {"a file name ending in .png", [](const std::string& text, std::string& value, Mismatch&) {
+            if (ExtensionOf(text) != ".png") return false;
+            value = text;
+            return true;
+          }};
+}
+
+ValueRule<FramePattern> FrameFiles() {
+  return {"a file name with one frame number (%d, or %0Nd for N digits; %% for a percent "
+          "sign) ending in .png or .exr",
+          [](const std::string& text, FramePattern& value, Mismatch&) {
+            std::string error;
+            ImageFormat format;
+            if (!value.Parse(text, error)) return false;
+            return ImageFormatOf(value.PathOf(0), format);
+          }};
+}
+
+ValueRule<FrameRange> Frames() {
+  return {"a frame range A..B of whole numbers from " + std::to_string(-FRAME_LIMIT) + " to " +
+              std::to_string(FRAME_LIMIT),
+          [](const std::string& text, FrameRange& value, Mismatch& mismatch) {
+            const auto dots = text.find("..");
+            std::int64_t a = 0, b = 0;
+            if (dots == std::string::npos ||
+                !ParseInteger(text.substr(0, dots), -FRAME_LIMIT, FRAME_LIMIT, a) ||
+                !ParseInteger(text.substr(dots + 2), -FRAME_LIMIT, FRAME_LIMIT, b)) {
+              return false;
+            }
+            if (a > b) {
+              mismatch.expected = "a frame range A..B with A not after B";
+              return false;
+            }
+            value = {static_cast<int>(a), static_cast<int>(b)};
+            return true;
+          }};
+}
+
+// The value of --set or --key: a number, a color R,G,B, or a hex color read as sRGB.
+bool ParseParameterValue(const std::string& text, ParameterEdit& edit, Mismatch& mismatch) {
+  edit.text = text;
+  Color c;
+  if (ParseFloat(text, edit.values[0])) {
+    edit.count = 1;
+    return true;
+  }
+  const bool hex = !text.empty() && text[0] == '#';
+  if (hex ? ParseHexColor(text, c) : ParseColor(text, c)) {
+    edit.count = 3;
+    edit.values[0] = c.r, edit.values[1] = c.g, edit.values[2] = c.b;
+    return true;
+  }
+  mismatch = {hex ? "a hex color #RGB or #RRGGBB" : VALUE_FORMS, text};
+  return false;
+}
+
+ValueRule<ParameterEdit> ParameterSetting() {
+  return {std::string("NAME=VALUE, VALUE ") + VALUE_FORMS,
+          [](const std::string& text, ParameterEdit& edit, Mismatch& mismatch) {
+            const auto equals = text.find('=');
+            if (equals == std::string::npos || equals == 0) return false;
+            edit.name = text.substr(0, equals);
+            return ParseParameterValue(text.substr(equals + 1), edit, mismatch);
+          }};
+}
+
+ValueRule<ParameterEdit> ParameterKey() {
+  return {std::string("NAME@TIME=VALUE, TIME in ticks, VALUE ") + VALUE_FORMS,
+          [](const std::string& text, ParameterEdit& edit, Mismatch& mismatch) {
+            const auto equals = text.find('=');
+            const auto at = text.rfind('@', equals);
+            if (equals == std::string::npos || at == std::string::npos || at == 0) return false;
+            edit.name = text.substr(0, at);
+            edit.isKey = true;
+            const std::string when = text.substr(at + 1, equals - at - 1);
+            const ValueRule<TimeTick> ticks = Ticks();
+            if (!ticks.parse(when, edit.time, mismatch)) {
+              mismatch = {ticks.expected, when};
+              return false;
+            }
+            return ParseParameterValue(text.substr(equals + 1), edit, mismatch);
+          }};
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+ValueRule<MapEdit> SubMap() {
+  return {"SLOT=KIND, SLOT high or low, KIND checker, solid, lumatide or none",
+          [](const std::string& text, MapEdit& edit, Mismatch&) {
+            const auto equals = text.find('=');
+            if (equals == std::string::npos) return false;
+            const std::string slot = Lower(text.substr(0, equals));
+            edit.kind = Lower(text.substr(equals + 1));
+            edit.slot = slot == "high" ? 0 : slot == "low" ? 1 : -1;
+            return edit.slot >= 0 && (edit.kind == "checker" || edit.kind == "solid" ||
+                                      edit.kind == "lumatide" || edit.kind == "none");
+          }};
+}
+}  // namespace
+
+namespace options {
+using G = OptionGroup;
+
+const OptionDef<std::string> OUT_IMAGE{
+    {"--out", 'o', "FILE", G::OUTPUT,
+     "the image to write, its format by its extension: .png (8 bits per channel, each clamped "
+     "to [0, 1], as a frame buffer holds it) or .exr (32-bit float, exactly what the texture "
+     "gave, unclamped)"},
+    ImageFile(),
+    "lumatide.png"};
+
+const OptionDef<FramePattern> OUT_FRAMES{
+    {"--out", 'o', "PATTERN", G::OUTPUT,
+     "the files to write: %04d stands for the frame number (%d unpadded, %0Nd for N digits), "
+     "%% for a percent sign; .png or .exr as for 'render'"},
+    FrameFiles(),
+    FramePattern::Of("lumatide_%04d.png"),
+    "lumatide_%04d.png"};
+
+const OptionDef<std::string> OUT_PREVIEW{
+    {"--out", 'o', "FILE", G::OUTPUT, "the 16-bit PNG to write"}, PngFile(), "lumatide_preview.png"};
+
+const OptionDef<std::string> OUT_PANEL{
+    {"--out", 'o', "FILE", G::OUTPUT, "the 8-bit PNG to write"}, PngFile(), "lumatide_panel.png"};
+
+const OptionDef<int> SIZE{
+    {"--size", 's', "N", G::OUTPUT, "a square picture of N x N pixels"}, WholeNumber(1, MAX_SIDE), 512};
+
+const OptionDef<int> WIDTH{
+    {"--width", 0, "W", G::OUTPUT, "the picture's width in pixels (instead of --size)"},
+    WholeNumber(1, MAX_SIDE),
+    512};
+
+const OptionDef<int> HEIGHT{
+    {"--height", 0, "H", G::OUTPUT, "the picture's height in pixels (instead of --size)"},
+    WholeNumber(1, MAX_SIDE),
+    512};
+
+const OptionDef<int> PREVIEW_SIZE{
+    {"--size", 's', "N", G::OUTPUT, "the preview's side in pixels, as a viewport asks for it"},
+    WholeNumber(1, MAX_PREVIEW_SIDE),
+    64};
+
+const OptionDef<int> PANEL_SCALE{
+    {"--scale", 0, "N", G::OUTPUT, "picture pixels per screen pixel"}, WholeNumber(1, MAX_PANEL_SCALE), 2};
+
+const OptionDef<std::string> PANEL_FONT{
+    {"--font", 0, "FILE", G::OUTPUT, "the font to draw text with (from fonts-dejavu-core by default)"},
+    AnyText("a font file"),
+    DEFAULT_FONT};
+
+const FlagDef QUIET{{"--quiet", 'q', "", G::OUTPUT, "print nothing but errors"}};
+
+const OptionDef<std::string> PLUGIN{
+    {"--plugin", 0, "PATH", G::TEXTURE, "the plug-in library to load (default: the lumatide.DLT beside this program)"},
+    AnyText("a plug-in file"),
+    "",
+    ""};
+
+const OptionDef<std::string> SCENE{
+    {"--scene", 0, "FILE", G::TEXTURE,
+     "start from the texture saved in FILE by 'scene save' instead of a new one; --set, "
+     "--key and --map then change it"},
+    AnyText("a scene file"),
+    "",
+    ""};
+
+const OptionDef<ParameterEdit> SET{
+    {"--set", 0, "NAME=VALUE", G::TEXTURE,
+     "set a parameter, at time 0 (repeatable). NAME as 'info' lists it, in any case, with or "
+     "without spaces or dashes (ux-phase, \"UX Phase\"); high and low name the two colors. "
+     "A color is R,G,B from 0 to 1 (linear), or #RRGGBB or #RGB in sRGB, converted to linear."},
+    ParameterSetting(),
+    {},
+    ""};
+
+const OptionDef<ParameterEdit> KEY{
+    {"--key", 0, "NAME@TIME=VALUE", G::TEXTURE,
+     "add an animation key at TIME ticks (repeatable); values are linear between keys and "
+     "hold still before the first and after the last"},
+    ParameterKey(),
+    {},
+    ""};
+
+const OptionDef<MapEdit> MAP{
+    {"--map", 0, "SLOT=KIND", G::TEXTURE,
+     "give the high or low input a new sub-map: checker, solid or lumatide (another Lumatide "
+     "texture), each with its defaults; none removes it"},
+    SubMap(),
+    {},
+    ""};
+
+const OptionDef<TimeTick> TIME{
+    {"--time", 't', "T", G::TIME, "the time to render, in ticks: 160 ticks a frame, 30 frames a second"},
+    Ticks(),
+    0};
+
+const OptionDef<FrameRange> FRAMES{
+    {"--frames", 0, "A..B", G::TIME, "the frames to render, frame f at time f x 160 ticks"},
+    Frames(),
+    {0, 29},
+    "0..29"};
+
+const OptionDef<int> THREADS{
+    {"--threads", 'j', "N", G::PERFORMANCE, "threads sharing the rows of each picture"},
+    WholeNumber(1, MAX_THREADS),
+    static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
+    "one per core"};
+}  // namespace options

@@ -1,0 +1,24 @@
+#pragma once
+// lumatide-host render: the texture at one time, to one image file.
+#include <string>
+
+#include "app/command.h"
+#include "app/render_settings.h"
+#include "app/texture_settings.h"
+
+class RenderCommand : public Command {
+ public:
+  const CommandHelp& Help() const override;
+  void Define(CLI::App& app) override;
+  std::string Check() const override { return render.Check(); }
+  int Run() override;
+
+  const RenderSettings& Render() const { return render; }
+  const TextureSettings& Texture() const { return texture; }
+  const std::string& Out() const { return out; }
+
+ private:
+  RenderSettings render;
+  TextureSettings texture{true};
+  std::string out;
+};

@@ -1,0 +1,111 @@
+#include "app/scene_info_command.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+#include "app/commands.h"
+#include "app/options.h"
+#include "app/plugin_location.h"
+#include "app/plugin_texture.h"
+#include "standin/param_block.h"
+#include "standin/scene_file.h"
+#include "standin/std_uvgen.h"
+
+namespace {
+std::string TypeOf(Animatable* object) {
+  CStr type;
+  object->GetTypeName(type);
+  return type.str();
+}
+
+void PrintColor(const Color& c) {
+  std::printf("(%g, %g, %g)", c.r, c.g, c.b);
+}
+
+void PrintParameters(IParamBlock& block) {
+  auto* stored = dynamic_cast<ParamBlock*>(&block);
+  std::printf("    parameters: %d", block.NumParams());
+  if (stored) std::printf(" (version %u)", stored->Version());
+  std::printf("\n");
+  for (int i = 0; i < block.NumParams(); ++i) {
+    std::printf("      %d  %-10s ", i, block.ParameterName(i).data());
+    Interval valid = FOREVER;
+    if (block.ParamType(i) == TYPE_COLOR) {
+      Color c;
+      block.GetValue(i, 0, c, valid);
+      PrintColor(c);
+    } else {
+      float f = 0.0f;
+      block.GetValue(i, 0, f, valid);
+      std::printf("%g", f);
+    }
+    if (const int keys = block.NumKeys(i)) {
+      std::printf("  keys at");
+      for (int k = 0; k < keys; ++k) std::printf(" %d", block.KeyTime(i, k));
+    }
+    std::printf("\n");
+  }
+}
+
+void PrintObject(std::size_t index, ReferenceTarget* object,
+                 const std::unordered_map<ReferenceTarget*, std::size_t>& numbers) {
+  const Class_ID id = object->ClassID();
+  std::printf("  #%zu %s", index, TypeOf(object).c_str());
+  auto* base = dynamic_cast<MtlBase*>(object);
+  if (base && base->GetName().Length()) std::printf(" \"%s\"", base->GetName().data());
+  std::printf("\n    class: 0x%X (0x%08X, 0x%08X)\n", object->SuperClassCode(), id.PartA(),
+              id.PartB());
+  if (base && base->GetGBufferId()) std::printf("    g-buffer id: %d\n", base->GetGBufferId());
+  for (int i = 0; i < object->NumRefs(); ++i) {
+    ReferenceTarget* target = object->GetReference(i);
+    std::printf("    reference %d (%s): ", i, object->SubAnimName(i).data());
+    if (target) {
+      std::printf("#%zu %s\n", numbers.at(target), TypeOf(target).c_str());
+    } else {
+      std::printf("none\n");
+    }
+  }
+  if (auto* block = dynamic_cast<IParamBlock*>(object)) PrintParameters(*block);
+  if (auto* generator = dynamic_cast<StdUVGen*>(object)) {
+    const StdUVGen::Settings& s = generator->GetSettings();
+    std::printf("    mapping: offset (%g, %g), tiling (%g, %g), angle %g\n", s.uOffset, s.vOffset,
+                s.uTiling, s.vTiling, s.angle);
+  }
+}
+
+}  // namespace
+
+const CommandHelp& SceneInfoCommand::Help() const {
+  static const CommandHelp HELP{
+      "Show what a scene file holds: its objects, references and parameters.",
+      "Scenes",
+      {{"the objects of a saved texture in file order", "scene info sea.lts"}},
+      "Each object is listed with its class, name and references; each parameter block with "
+      "its parameters at time 0 and their keys. A damaged file is refused with the byte where "
+      "it goes wrong."};
+  return HELP;
+}
+
+void SceneInfoCommand::Define(CLI::App& app) {
+  app.add_option("FILE", path, "the scene file to read");
+  Bind(app, options::PLUGIN, pluginPath);
+}
+
+std::string SceneInfoCommand::Check() const {
+  return path.empty() ? "FILE missing: name the scene file to read" : "";
+}
+
+int SceneInfoCommand::Run() {
+  std::string error;
+  if (pluginPath.empty()) pluginPath = DefaultPluginPath();
+  PluginTexture plugin;
+  if (!plugin.LoadScene(pluginPath, path, error)) {
+    return Fail("scene info", EXIT_RUNTIME, error);
+  }
+  const std::vector<ReferenceTarget*> objects = SceneFile::Objects(&plugin.Map());
+  std::unordered_map<ReferenceTarget*, std::size_t> numbers;
+  for (std::size_t i = 0; i < objects.size(); ++i) numbers[objects[i]] = i;
+  std::printf("scene:   %s\nobjects: %zu\n", path.c_str(), objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) PrintObject(i, objects[i], numbers);
+  return 0;
+}

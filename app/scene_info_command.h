@@ -1,0 +1,17 @@
+#pragma once
+// lumatide-host scene info: what a scene file holds.
+#include <string>
+
+#include "app/command.h"
+
+class SceneInfoCommand : public Command {
+ public:
+  const CommandHelp& Help() const override;
+  void Define(CLI::App& app) override;
+  std::string Check() const override;
+  int Run() override;
+
+ private:
+  std::string path;
+  std::string pluginPath;
+};

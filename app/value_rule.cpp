@@ -1,0 +1,62 @@
+#include "app/value_rule.h"
+
+#include <limits>
+
+#include "app/number_text.h"
+
+std::string Quoted(const std::string& text) {
+  static const char HEX[] = "0123456789abcdef";
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      quoted += "\\x";
+      quoted += HEX[u >> 4];
+      quoted += HEX[u & 15];
+    } else if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+std::string ValueError(const std::string& option, const std::string& expected,
+                       const std::string& text, const Mismatch& mismatch) {
+  std::string line = option + ": expected " +
+                     (mismatch.expected.empty() ? expected : mismatch.expected) + ", got ";
+  if (mismatch.got.empty() || mismatch.got == text) return line + Quoted(text);
+  return line + Quoted(mismatch.got) + " in " + Quoted(text);
+}
+
+ValueRule<int> WholeNumber(int min, int max) {
+  return {"a whole number from " + std::to_string(min) + " to " + std::to_string(max),
+          [min, max](const std::string& text, int& value, Mismatch&) {
+            std::int64_t n = 0;
+            if (!ParseInteger(text, min, max, n)) return false;
+            value = static_cast<int>(n);
+            return true;
+          }};
+}
+
+ValueRule<TimeTick> Ticks() {
+  using Limits = std::numeric_limits<TimeTick>;
+  return {"a time in ticks, a whole number from " + std::to_string(Limits::min()) + " to " +
+              std::to_string(Limits::max()),
+          [](const std::string& text, TimeTick& value, Mismatch&) {
+            std::int64_t n = 0;
+            if (!ParseInteger(text, Limits::min(), Limits::max(), n)) return false;
+            value = static_cast<TimeTick>(n);
+            return true;
+          }};
+}
+
+ValueRule<std::string> AnyText(const char* what) {
+  return {what, [](const std::string& text, std::string& value, Mismatch&) {
+            if (text.empty()) return false;
+            value = text;
+            return true;
+          }};
+}

@@ -1,0 +1,25 @@
+#include "app/version_command.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/commands.h"
+#include "app/plugin_location.h"
+#include "standin/class_registry.h"
+
+const CommandHelp& VersionCommand::Help() const {
+  static const CommandHelp HELP{"Print this program's version and the plug-in's.", "", {}, ""};
+  return HELP;
+}
+
+int VersionCommand::Run() {
+  std::printf("lumatide-host %s\n", LUMATIDE_VERSION);
+  ClassRegistry registry;
+  std::string error;
+  const std::string path = DefaultPluginPath();
+  const ClassRegistry::Library* lib = registry.LoadLibrary(path, error);
+  if (!lib) return Fail("", EXIT_RUNTIME, error);
+  // LibVersion's number, then where the plug-in was found and what it says it is.
+  std::printf("plug-in %u: %s (%s)\n", lib->version, lib->path.c_str(), lib->description.c_str());
+  return 0;
+}
