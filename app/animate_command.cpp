@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "app/output_path.h"
 #include "app/progress.h"
+#include "standin/replacing_file.h"
 
 const CommandHelp& AnimateCommand::Help() const {
   static const CommandHelp HELP{
@@ -20,6 +21,18 @@ const CommandHelp& AnimateCommand::Help() const {
   return HELP;
 }
 
+// Every frame's file name must fit what its folder allows; the longest number is that of the
+// first or the last frame.
+std::string AnimateCommand::Check() const {
+  if (std::string problem = render.Check(); !problem.empty()) return problem;
+  const std::string a = pattern.PathOf(frames.first), b = pattern.PathOf(frames.last);
+  const bool firstLonger = a.size() >= b.size();
+  std::string why;
+  if (PathFits(firstLonger ? a : b, why)) return "";
+  return "--out: the name of frame " + std::to_string(firstLonger ? frames.first : frames.last) +
+         " cannot be formed: " + why;
+}
+
 void AnimateCommand::Define(CLI::App& app) {
   Bind(app, options::OUT_FRAMES, pattern);
   render.Define(app);
@@ -31,10 +44,13 @@ int AnimateCommand::Run() {
   std::string error;
   ImageFormat format;
   ImageFormatOf(pattern.PathOf(frames.first), format);
-  for (int f = frames.first; f <= frames.last; ++f) {
-    if (!CheckOutputPath(pattern.PathOf(f), error)) return Fail("animate", EXIT_RUNTIME, error);
+  // One check of the first frame's path: the rest share its folder, or meet the same checks
+  // as they are written.
+  if (!ReplacingFile::Check(pattern.PathOf(frames.first), error)) {
+    return Fail("animate", EXIT_RUNTIME, error);
   }
 
+  if (!render.CheckMemory(error)) return Fail("animate", EXIT_RUNTIME, error);
   PluginTexture plugin;
   if (const int status = texture.MakeTexture(plugin, error)) {
     return Fail("animate", status, error);
@@ -42,6 +58,7 @@ int AnimateCommand::Run() {
   FrameRenderer renderer(render.Width(), render.Height(), render.Threads());
   Progress progress(frames.last - frames.first + 1, Progress::StyleFor(render.Quiet(), stderr),
                     stderr);
+  progress.Start();
   for (int f = frames.first; f <= frames.last; ++f) {
     const std::string path = pattern.PathOf(f);
     if (!renderer.RenderToFile(plugin.Map(), f * TICKS_PER_FRAME, path, format, error)) {

@@ -12,7 +12,7 @@ class AnimateCommand : public Command {
  public:
   const CommandHelp& Help() const override;
   void Define(CLI::App& app) override;
-  std::string Check() const override { return render.Check(); }
+  std::string Check() const override;
   int Run() override;
 
   const FrameRange& Frames() const { return frames; }

@@ -2,9 +2,14 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "standin/printable_text.h"
 
 namespace {
 constexpr char32_t REPLACEMENT = 0xFFFD;
@@ -53,13 +58,18 @@ bool FontRenderer::Open(const std::string& path, std::string& error) {
     return false;
   }
   FT_Face opened = nullptr;
-  if (FT_New_Face(library, path.c_str(), 0, &opened) != 0) {
-    error = "cannot open the font file '" + path + "'";
+  if (const FT_Error failed = FT_New_Face(library, path.c_str(), 0, &opened)) {
+    struct stat info {};
+    const std::string why = stat(path.c_str(), &info) != 0 ? std::strerror(errno)
+                            : S_ISDIR(info.st_mode)        ? "it is a folder"
+                                                           : "FreeType cannot read it (error " +
+                                                                 std::to_string(failed) + ")";
+    error = "cannot open the font file " + QuotedName(path) + ": " + why;
     return false;
   }
   if (!FT_IS_SCALABLE(opened)) {
     FT_Done_Face(opened);
-    error = "the font file '" + path + "' holds no scalable font";
+    error = "the font file " + QuotedName(path) + " holds no scalable font";
     return false;
   }
   if (face) FT_Done_Face(face);

@@ -5,6 +5,10 @@
 FrameRenderer::FrameRenderer(int w, int h, int threads)
     : width(w), height(h), renderer(threads) {}
 
+std::uint64_t FrameRenderer::BytesFor(int w, int h) {
+  return static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * sizeof(ColorA);
+}
+
 bool FrameRenderer::RenderToFile(TextureMap& map, TimeTick t, const std::string& path,
                                  ImageFormat format, std::string& error) {
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);

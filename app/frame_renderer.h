@@ -1,5 +1,6 @@
 #pragma once
 // Renders a texture at a time into an image file, reusing one picture buffer for every frame.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 class FrameRenderer {
  public:
   FrameRenderer(int width, int height, int threads);
+  // The memory a width x height frame takes.
+  static std::uint64_t BytesFor(int width, int height);
   // False with a one-line error when memory runs out or the file cannot be written.
   bool RenderToFile(TextureMap& map, TimeTick t, const std::string& path, ImageFormat format,
                     std::string& error);

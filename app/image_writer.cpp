@@ -6,40 +6,36 @@
 #include <OpenEXR/ImfIO.h>
 #include <OpenEXR/ImfOutputFile.h>
 
-#include <cerrno>
 #include <cstddef>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <utility>
 
 #include "app/output_path.h"
 #include "host/float_convert.h"
 #include "standin/png_writer.h"
+#include "standin/printable_text.h"
 #include "standin/replacing_file.h"
 
 namespace {
-// OpenEXR's output stream over the file being written.
+// OpenEXR's output stream over the file being written. OpenEXR reports a failed write only by
+// the exception its stream throws, and swallows those thrown while it finishes the file in its
+// destructor: the file keeps the first failure, so Commit still refuses the picture.
 class FileStream : public Imf::OStream {
  public:
-  FileStream(std::FILE* file, const std::string& name) : Imf::OStream(name.c_str()), file(file) {}
+  FileStream(ReplacingFile& file, const std::string& name) : Imf::OStream(name.c_str()), file(file) {}
   void write(const char c[], int n) override {
-    if (std::fwrite(c, 1, static_cast<std::size_t>(n), file) != static_cast<std::size_t>(n)) {
-      throw std::runtime_error(std::strerror(errno));
-    }
+    if (n < 0 || !file.Write(c, static_cast<std::size_t>(n))) throw std::runtime_error(file.Error());
   }
-  std::uint64_t tellp() override { return static_cast<std::uint64_t>(ftello(file)); }
+  std::uint64_t tellp() override { return file.Position(); }
   void seekp(std::uint64_t pos) override {
-    if (fseeko(file, static_cast<off_t>(pos), SEEK_SET) != 0) {
-      throw std::runtime_error(std::strerror(errno));
-    }
+    if (!file.Seek(pos)) throw std::runtime_error(file.Error());
   }
 
  private:
-  std::FILE* file;
+  ReplacingFile& file;
 };
 
-bool WriteExr(std::FILE* file, const std::string& path, int width, int height,
+bool WriteExr(ReplacingFile& file, const std::string& path, int width, int height,
               const ColorA* pixels, std::string& error) {
   try {
     Imf::Header header(width, height);
@@ -57,7 +53,7 @@ bool WriteExr(std::FILE* file, const std::string& path, int width, int height,
     out.setFrameBuffer(frame);
     out.writePixels(height);
   } catch (const std::exception& e) {
-    error = e.what();
+    error = file.Failed() ? file.Error() : "cannot write " + QuotedName(path) + ": " + e.what();
     return false;
   }
   return true;
@@ -87,7 +83,7 @@ std::uint8_t FrameBufferChannel(float c) {
 bool WriteImage(const std::string& path, ImageFormat format, int width, int height,
                 const ColorA* pixels, std::string& error) {
   if (width <= 0 || height <= 0 || !pixels) {
-    error = "cannot write '" + path + "': the picture is empty";
+    error = "cannot write " + QuotedName(path) + ": the picture is empty";
     return false;
   }
   if (format == ImageFormat::PNG) {
@@ -102,11 +98,6 @@ bool WriteImage(const std::string& path, ImageFormat format, int width, int heig
     return written.ok;
   }
   ReplacingFile file(path);
-  if (!file.Open(error)) return false;
-  std::string why;
-  if (!WriteExr(file.Stream(), path, width, height, pixels, why)) {
-    error = "cannot write '" + path + "': " + why;
-    return false;
-  }
-  return file.Commit(error);
+  return file.Open(error) && WriteExr(file, path, width, height, pixels, error) &&
+         file.Commit(error);
 }

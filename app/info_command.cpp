@@ -10,6 +10,7 @@
 #include "host/mtlbase.h"
 #include "host/paramblock.h"
 #include "standin/class_registry.h"
+#include "standin/printable_text.h"
 
 namespace {
 void PrintParameters(ReferenceTarget* object) {
@@ -59,7 +60,7 @@ int InfoCommand::Run() {
     std::fprintf(stderr, "lumatide-host: %s\n", error.c_str());
     return EXIT_RUNTIME;
   }
-  std::printf("library:     %s\n", lib->path.c_str());
+  std::printf("library:     %s\n", Printable(lib->path).c_str());
   std::printf("description: %s\n", lib->description.c_str());
   std::printf("version:     %u\n", lib->version);
   std::printf("classes:     %zu\n", lib->classes.size());

@@ -5,14 +5,18 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "standin/replacing_file.h"
+#include "app/process_exit.h"
+#include "standin/signal_cleanup.h"
 
 int main(int argc, char** argv) {
-  ReplacingFile::RemoveOnSignals();
-  CommandLine cli;
-  const CommandLine::Outcome outcome = cli.Parse(std::vector<std::string>(argv + 1, argv + argc));
-  if (outcome.command) return outcome.command->Run();
-  std::fputs(outcome.out.c_str(), stdout);
-  std::fputs(outcome.err.c_str(), stderr);
-  return outcome.status;
+  SignalCleanup::Install();
+  return RunToExit([&] {
+    CommandLine cli;
+    const CommandLine::Outcome outcome =
+        cli.Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (outcome.command) return outcome.command->Run();
+    std::fputs(outcome.out.c_str(), stdout);
+    std::fputs(outcome.err.c_str(), stderr);
+    return outcome.status;
+  });
 }

@@ -14,6 +14,12 @@ namespace {
 // The frames whose time fits the host's 32-bit ticks.
 constexpr std::int64_t FRAME_LIMIT = std::numeric_limits<TimeTick>::max() / TICKS_PER_FRAME;
 
+// How every output file is written, as each --out says.
+#define REPLACING                                                                           \
+  "Written under a temporary name and renamed into place once complete; a symlink is "     \
+  "followed and the file it names replaced, keeping its mode; a folder, device, FIFO or " \
+  "socket is refused."
+
 const char* const VALUE_FORMS = "a number, a color R,G,B or a hex color #RRGGBB";
 
 ValueRule<std::string> ImageFile() {
@@ -137,23 +143,23 @@ const OptionDef<std::string> OUT_IMAGE{
     {"--out", 'o', "FILE", G::OUTPUT,
      "the image to write, its format by its extension: .png (8 bits per channel, each clamped "
      "to [0, 1], as a frame buffer holds it) or .exr (32-bit float, exactly what the texture "
-     "gave, unclamped)"},
+     "gave, unclamped). " REPLACING},
     ImageFile(),
     "lumatide.png"};
 
 const OptionDef<FramePattern> OUT_FRAMES{
     {"--out", 'o', "PATTERN", G::OUTPUT,
      "the files to write: %04d stands for the frame number (%d unpadded, %0Nd for N digits), "
-     "%% for a percent sign; .png or .exr as for 'render'"},
+     "%% for a percent sign; .png or .exr as for 'render'. " REPLACING},
     FrameFiles(),
     FramePattern::Of("lumatide_%04d.png"),
     "lumatide_%04d.png"};
 
 const OptionDef<std::string> OUT_PREVIEW{
-    {"--out", 'o', "FILE", G::OUTPUT, "the 16-bit PNG to write"}, PngFile(), "lumatide_preview.png"};
+    {"--out", 'o', "FILE", G::OUTPUT, "the 16-bit PNG to write. " REPLACING}, PngFile(), "lumatide_preview.png"};
 
 const OptionDef<std::string> OUT_PANEL{
-    {"--out", 'o', "FILE", G::OUTPUT, "the 8-bit PNG to write"}, PngFile(), "lumatide_panel.png"};
+    {"--out", 'o', "FILE", G::OUTPUT, "the 8-bit PNG to write. " REPLACING}, PngFile(), "lumatide_panel.png"};
 
 const OptionDef<int> SIZE{
     {"--size", 's', "N", G::OUTPUT, "a square picture of N x N pixels"}, WholeNumber(1, MAX_SIDE), 512};

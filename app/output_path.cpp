@@ -1,41 +1,10 @@
 #include "app/output_path.h"
 
-#include <sys/stat.h>
+#include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-
-bool CheckOutputPath(const std::string& path, std::string& error) {
-  if (path.empty() || path.back() == '/') {
-    error = "'" + path + "' names no file";
-    return false;
-  }
-  const auto slash = path.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  struct stat info {};
-  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    error = "cannot write '" + path + "': there is no folder '" + folder + "'";
-    return false;
-  }
-  if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    error = "cannot write '" + path + "': folder '" + folder + "': " + std::strerror(errno);
-    return false;
-  }
-  if (stat(path.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) {
-      error = "cannot write '" + path + "': it is a folder";
-      return false;
-    }
-    if (access(path.c_str(), W_OK) != 0) {
-      error = "cannot write '" + path + "': " + std::strerror(errno);
-      return false;
-    }
-  }
-  return true;
-}
 
 std::string ExtensionOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -44,4 +13,26 @@ std::string ExtensionOf(const std::string& path) {
   std::string ext = path.substr(dot);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ext;
+}
+
+bool PathFits(const std::string& path, std::string& why) {
+  if (path.size() >= PATH_MAX) {
+    why = "the path is " + std::to_string(path.size()) + " bytes long, and paths stop short of " +
+          std::to_string(PATH_MAX);
+    return false;
+  }
+  const auto slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const long allowed = pathconf(folder.c_str(), _PC_NAME_MAX);
+  const std::size_t limit = allowed > 0 ? static_cast<std::size_t>(allowed) : NAME_MAX;
+  for (std::size_t start = 0; start < path.size();) {
+    const auto end = std::min(path.find('/', start), path.size());
+    if (end - start > limit) {
+      why = "a name in it is " + std::to_string(end - start) + " bytes long, and the folder allows " +
+            std::to_string(limit);
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
 }

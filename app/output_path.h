@@ -1,9 +1,11 @@
 #pragma once
-// Checks made on an output path before any work, so a bad path costs no render.
+// What an output path's name says of the file to write.
 #include <string>
 
-// Whether a file can be written at path: its folder exists and is writable, and path is not a
-// folder nor a file the user may not write. False with a one-line error otherwise.
-bool CheckOutputPath(const std::string& path, std::string& error);
 // The extension of path's file name, lower case, with its dot ("" if none).
 std::string ExtensionOf(const std::string& path);
+
+// Whether the system can take path as a name: no part longer than the names its folder allows
+// (or NAME_MAX where the folder does not exist yet), the whole shorter than PATH_MAX. False
+// with the reason otherwise. Nothing is created.
+bool PathFits(const std::string& path, std::string& why);

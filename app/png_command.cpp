@@ -4,7 +4,8 @@
 
 #include "app/commands.h"
 #include "app/options.h"
-#include "app/output_path.h"
+#include "standin/printable_text.h"
+#include "standin/replacing_file.h"
 
 void PngCommand::Define(CLI::App& app) {
   Bind(app, outOption, out);
@@ -14,7 +15,7 @@ void PngCommand::Define(CLI::App& app) {
 
 int PngCommand::CheckOutput() const {
   std::string error;
-  return CheckOutputPath(out, error) ? 0 : Fail(EXIT_RUNTIME, error);
+  return ReplacingFile::Check(out, error) ? 0 : Fail(EXIT_RUNTIME, error);
 }
 
 int PngCommand::MakeTexture(PluginTexture& plugin) {
@@ -28,6 +29,6 @@ int PngCommand::Fail(int status, const std::string& error) const {
 }
 
 int PngCommand::Done() const {
-  if (!quiet) std::printf("%s\n", out.c_str());
+  if (!quiet) std::printf("%s\n", Printable(out).c_str());
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/image_memory.h"
 #include "standin/png_writer.h"
 #include "standin/viewport_display.h"
 
@@ -27,6 +28,13 @@ void PreviewCommand::Define(CLI::App& app) {
 
 int PreviewCommand::Run() {
   if (const int status = command.CheckOutput()) return status;
+  // The texture's bitmap and the display handle's copy of it live at the same time.
+  const std::uint64_t bytes = 2 * static_cast<std::uint64_t>(size) * size * sizeof(BMM_Color_64);
+  std::string error;
+  if (!FitsInMemory("a " + std::to_string(size) + " x " + std::to_string(size) + " preview",
+                    bytes, PhysicalMemory(), error)) {
+    return command.Fail(EXIT_RUNTIME, error);
+  }
   PluginTexture plugin;
   if (const int status = command.MakeTexture(plugin)) return status;
   ViewportDisplay viewport(size);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "host/float_convert.h"
+#include "standin/printable_text.h"
 
 namespace {
 std::string Duration(double seconds) {
@@ -33,10 +34,18 @@ Progress::Progress(int total, Style style, std::FILE* out)
 void Progress::FrameDone(int frame, const std::string& path) {
   ++done;
   if (style == Style::LINES) {
-    std::fprintf(out, "frame %d (%d of %d): %s\n", frame, done, total, path.c_str());
+    std::fprintf(out, "frame %d (%d of %d): %s\n", frame, done, total,
+                 Printable(path).c_str());
     return;
   }
-  if (style != Style::BAR) return;
+  if (style == Style::BAR) DrawBar();
+}
+
+void Progress::Start() {
+  if (style == Style::BAR) DrawBar();
+}
+
+void Progress::DrawBar() {
   constexpr int WIDTH = 30;
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -51,5 +60,5 @@ void Progress::FrameDone(int frame, const std::string& path) {
 }
 
 void Progress::Finish() {
-  if (style == Style::BAR && done > 0) std::fputc('\n', out);
+  if (style == Style::BAR) std::fputc('\n', out);
 }

@@ -12,11 +12,15 @@ class Progress {
   static Style StyleFor(bool quiet, std::FILE* out);
 
   Progress(int total, Style style, std::FILE* out);
+  // Shows the empty bar, so a run says at once that it has started.
+  void Start();
   void FrameDone(int frame, const std::string& path);
   // Ends the bar's line.
   void Finish();
 
  private:
+  void DrawBar();
+
   int total;
   int done = 0;
   Style style;

@@ -3,7 +3,8 @@
 #include "app/commands.h"
 #include "app/frame_renderer.h"
 #include "app/options.h"
-#include "app/output_path.h"
+#include "standin/printable_text.h"
+#include "standin/replacing_file.h"
 
 const CommandHelp& RenderCommand::Help() const {
   static const CommandHelp HELP{
@@ -31,14 +32,15 @@ int RenderCommand::Run() {
   std::string error;
   ImageFormat format;
   ImageFormatOf(out, format);
-  if (!CheckOutputPath(out, error)) return Fail("render", EXIT_RUNTIME, error);
+  if (!ReplacingFile::Check(out, error)) return Fail("render", EXIT_RUNTIME, error);
 
+  if (!render.CheckMemory(error)) return Fail("render", EXIT_RUNTIME, error);
   PluginTexture plugin;
   if (const int status = texture.MakeTexture(plugin, error)) return Fail("render", status, error);
   FrameRenderer frames(render.Width(), render.Height(), render.Threads());
   if (!frames.RenderToFile(plugin.Map(), texture.Time(), out, format, error)) {
     return Fail("render", EXIT_RUNTIME, error);
   }
-  if (!render.Quiet()) std::printf("%s\n", out.c_str());
+  if (!render.Quiet()) std::printf("%s\n", Printable(out).c_str());
   return 0;
 }

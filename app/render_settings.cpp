@@ -1,5 +1,7 @@
 #include "app/render_settings.h"
 
+#include "app/frame_renderer.h"
+#include "app/image_memory.h"
 #include "app/options.h"
 
 void RenderSettings::Define(CLI::App& app) {
@@ -22,3 +24,9 @@ std::string RenderSettings::Check() const {
 
 int RenderSettings::Width() const { return sizeOption->count() ? size : width; }
 int RenderSettings::Height() const { return sizeOption->count() ? size : height; }
+
+bool RenderSettings::CheckMemory(std::string& error) const {
+  const int w = Width(), h = Height();
+  return FitsInMemory("a " + std::to_string(w) + " x " + std::to_string(h) + " picture",
+                      FrameRenderer::BytesFor(w, h), PhysicalMemory(), error);
+}

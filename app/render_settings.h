@@ -15,6 +15,8 @@ class RenderSettings {
   int Height() const;
   int Threads() const { return threads; }
   bool Quiet() const { return quiet; }
+  // False with a one-line error when the picture cannot fit in this machine's memory.
+  bool CheckMemory(std::string& error) const;
 
  private:
   int size = 0, width = 0, height = 0, threads = 0;

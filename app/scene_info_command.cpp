@@ -8,6 +8,7 @@
 #include "app/plugin_location.h"
 #include "app/plugin_texture.h"
 #include "standin/param_block.h"
+#include "standin/printable_text.h"
 #include "standin/scene_file.h"
 #include "standin/std_uvgen.h"
 
@@ -52,7 +53,7 @@ void PrintObject(std::size_t index, ReferenceTarget* object,
   const Class_ID id = object->ClassID();
   std::printf("  #%zu %s", index, TypeOf(object).c_str());
   auto* base = dynamic_cast<MtlBase*>(object);
-  if (base && base->GetName().Length()) std::printf(" \"%s\"", base->GetName().data());
+  if (base && base->GetName().Length()) std::printf(" \"%s\"", Printable(base->GetName().data()).c_str());
   std::printf("\n    class: 0x%X (0x%08X, 0x%08X)\n", object->SuperClassCode(), id.PartA(),
               id.PartB());
   if (base && base->GetGBufferId()) std::printf("    g-buffer id: %d\n", base->GetGBufferId());
@@ -105,7 +106,7 @@ int SceneInfoCommand::Run() {
   const std::vector<ReferenceTarget*> objects = SceneFile::Objects(&plugin.Map());
   std::unordered_map<ReferenceTarget*, std::size_t> numbers;
   for (std::size_t i = 0; i < objects.size(); ++i) numbers[objects[i]] = i;
-  std::printf("scene:   %s\nobjects: %zu\n", path.c_str(), objects.size());
+  std::printf("scene:   %s\nobjects: %zu\n", Printable(path).c_str(), objects.size());
   for (std::size_t i = 0; i < objects.size(); ++i) PrintObject(i, objects[i], numbers);
   return 0;
 }

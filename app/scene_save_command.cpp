@@ -2,7 +2,8 @@
 
 #include "app/commands.h"
 #include "app/options.h"
-#include "app/output_path.h"
+#include "standin/printable_text.h"
+#include "standin/replacing_file.h"
 #include "standin/scene_file.h"
 
 const CommandHelp& SceneSaveCommand::Help() const {
@@ -20,7 +21,7 @@ const CommandHelp& SceneSaveCommand::Help() const {
 }
 
 void SceneSaveCommand::Define(CLI::App& app) {
-  app.add_option("FILE", path, "the scene file to write");
+  app.add_option("FILE", path, "the scene file to write (a symlink: the file it names is replaced)");
   Bind(app, options::QUIET, quiet);
   texture.Define(app);
 }
@@ -31,10 +32,10 @@ std::string SceneSaveCommand::Check() const {
 
 int SceneSaveCommand::Run() {
   std::string error;
-  if (!CheckOutputPath(path, error)) return Fail("scene save", EXIT_RUNTIME, error);
+  if (!ReplacingFile::Check(path, error)) return Fail("scene save", EXIT_RUNTIME, error);
   PluginTexture plugin;
   if (const int status = texture.MakeTexture(plugin, error)) return Fail("scene save", status, error);
   if (!SceneFile::Save(&plugin.Map(), path, error)) return Fail("scene save", EXIT_RUNTIME, error);
-  if (!quiet) std::printf("%s\n", path.c_str());
+  if (!quiet) std::printf("%s\n", Printable(path).c_str());
   return 0;
 }

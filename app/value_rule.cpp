@@ -3,24 +3,15 @@
 #include <limits>
 
 #include "app/number_text.h"
+#include "standin/printable_text.h"
 
 std::string Quoted(const std::string& text) {
-  static const char HEX[] = "0123456789abcdef";
   std::string quoted = "\"";
   for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) {
-      quoted += "\\x";
-      quoted += HEX[u >> 4];
-      quoted += HEX[u & 15];
-    } else if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else {
-      quoted += c;
-    }
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
   }
-  return quoted + "\"";
+  return Printable(quoted) + "\"";
 }
 
 std::string ValueError(const std::string& option, const std::string& expected,

@@ -4,6 +4,11 @@
 #include <link.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "standin/printable_text.h"
+
 namespace {
 template <typename Fn>
 Fn Export(void* handle, const char* name) {
@@ -26,7 +31,7 @@ const ClassRegistry::Library* ClassRegistry::LoadLibrary(const std::string& path
                                                          std::string& error) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
-    error = path + ": no such file";
+    error = Printable(path) + ": " + std::strerror(errno);
     return nullptr;
   }
   if (!S_ISREG(info.st_mode)) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "standin/printable_text.h"
 #include "standin/replacing_file.h"
 
 namespace {
@@ -22,9 +23,19 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// libpng's own message for a failed write says no more than "Write Error": the file keeps the
+// system's reason, which the caller reports instead.
+void OnPngWrite(png_structp png, png_bytep data, png_size_t size) {
+  if (!static_cast<ReplacingFile*>(png_get_io_ptr(png))->Write(data, size)) {
+    png_error(png, "write failed");
+  }
+}
+
+void OnPngFlush(png_structp) {}  // the file is flushed once, when it is committed
+
 // libpng leaves by longjmp on error, so nothing in this frame may need destroying: the buffers
 // for one row, as samples and as the bytes PNG stores, come from the caller.
-bool Encode(std::FILE* file, const PngLayout& layout, const PngRowSource& rows,
+bool Encode(ReplacingFile& file, const PngLayout& layout, const PngRowSource& rows,
             std::uint16_t* samples, png_byte* row, PngError& error) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
@@ -38,7 +49,7 @@ bool Encode(std::FILE* file, const PngLayout& layout, const PngRowSource& rows,
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &file, OnPngWrite, OnPngFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width),
                static_cast<png_uint_32>(layout.height), static_cast<int>(layout.depth),
                layout.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -60,7 +71,7 @@ bool Encode(std::FILE* file, const PngLayout& layout, const PngRowSource& rows,
 }
 
 PngWriteResult Failure(const std::string& path, const std::string& why) {
-  return {false, "cannot write '" + path + "': " + why};
+  return {false, "cannot write " + QuotedName(path) + ": " + why};
 }
 }  // namespace
 
@@ -80,7 +91,8 @@ PngWriteResult WritePng(const std::string& path, const PngLayout& layout,
   std::vector<std::uint16_t> samples(count);
   std::vector<png_byte> row(count * (layout.depth == PngDepth::BITS_16 ? 2 : 1));
   PngError error;
-  if (!Encode(file.Stream(), layout, rows, samples.data(), row.data(), error)) {
+  if (!Encode(file, layout, rows, samples.data(), row.data(), error)) {
+    if (file.Failed()) return {false, file.Error()};
     return Failure(path, error.message);
   }
   result.ok = file.Commit(result.error);

@@ -1,32 +1,109 @@
 #include "standin/replacing_file.h"
 
-#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
+#include <limits>
+#include <new>
+
+#include "standin/printable_text.h"
+#include "standin/signal_cleanup.h"
 
 namespace {
-// The file being written, for the signal handler; one at a time, from the main thread.
-char pendingPath[4096];
-volatile std::sig_atomic_t pending = 0;
+// Read once, while the library loads: asking changes it for a moment.
+const mode_t CREATION_MASK = [] {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}();
 
-void RemovePending(int signal) {
-  if (pending) unlink(pendingPath);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void SetPending(const std::string& path) {
-  if (path.size() >= sizeof pendingPath) return;
-  std::memcpy(pendingPath, path.c_str(), path.size() + 1);
-  pending = 1;
+// path with its last component replaced by link, as the system resolves a relative link.
+std::string Beside(const std::string& path, const std::string& link) {
+  if (link.front() == '/') return link;
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
 }
 
-std::string Reason(const std::string& what, const std::string& path, int error) {
-  return what + " '" + path + "': " + std::strerror(error);
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+  if (S_ISFIFO(mode)) return "it is a FIFO";
+  if (S_ISSOCK(mode)) return "it is a socket";
+  return "it is not a regular file";
+}
+
+// What a replacement of target writes to: the file target names once symlinks are followed,
+// and whether it exists yet, with its mode.
+struct Destination {
+  std::string path;
+  bool exists = false;
+  mode_t mode = 0;
+};
+
+// Finds target's destination and checks that it may be replaced; false with the error line.
+bool Resolve(const std::string& target, Destination& destination, std::string& error) {
+  const std::string named = "cannot write " + QuotedName(target);
+  if (target.empty() || target.back() == '/') {
+    error = named + ": it names no file";
+    return false;
+  }
+  std::string path = target;
+  struct stat info {};
+  for (int links = 0;; ++links) {
+    if (lstat(path.c_str(), &info) != 0) {
+      if (errno != ENOENT) {
+        error = named + ": " + std::strerror(errno);
+        return false;
+      }
+      break;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      destination.exists = true;
+      break;
+    }
+    char link[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), link, sizeof link);
+    if (links == ReplacingFile::MAX_LINKS || length <= 0 ||
+        static_cast<std::size_t>(length) >= sizeof link) {
+      error = named + ": " + std::strerror(links == ReplacingFile::MAX_LINKS ? ELOOP
+                                           : length < 0                     ? errno
+                                                                            : ENAMETOOLONG);
+      return false;
+    }
+    path = Beside(path, std::string(link, static_cast<std::size_t>(length)));
+  }
+  const std::string shown = path == target ? named : named + " (a link to " + QuotedName(path) + ")";
+  const std::string folder = FolderOf(path);
+  struct stat folderInfo {};
+  if (stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
+    error = shown + ": there is no folder " + QuotedName(folder);
+    return false;
+  }
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    error = shown + ": folder " + QuotedName(folder) + ": " + std::strerror(errno);
+    return false;
+  }
+  if (destination.exists && !S_ISREG(info.st_mode)) {
+    error = shown + ": " + KindOf(info.st_mode);
+    return false;
+  }
+  if (destination.exists && access(path.c_str(), W_OK) != 0) {
+    error = shown + ": " + std::strerror(errno);
+    return false;
+  }
+  destination.path = path;
+  destination.mode = destination.exists ? info.st_mode & 07777 : 0666 & ~CREATION_MASK;
+  return true;
 }
 }  // namespace
 
@@ -34,63 +111,104 @@ ReplacingFile::ReplacingFile(std::string t) : target(std::move(t)) {}
 
 ReplacingFile::~ReplacingFile() { Discard(); }
 
-void ReplacingFile::RemoveOnSignals() {
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, RemovePending);
+bool ReplacingFile::Check(const std::string& target, std::string& error) {
+  Destination destination;
+  return Resolve(target, destination, error);
 }
 
-bool ReplacingFile::Open(std::string& error) {
-  static std::atomic<unsigned> serial{0};
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
+bool ReplacingFile::Open(std::string& message) {
+  Destination destination;
+  if (!Resolve(target, destination, message)) return false;
+  replaced = destination.path;
+  buffer.reset(new (std::nothrow) char[BUFFER_SIZE]);
+  if (!buffer) {
+    message = "cannot write " + QuotedName(target) + ": out of memory";
+    return false;
   }
+  const std::string folder = FolderOf(replaced);
+  std::string pattern = (replaced.find('/') == std::string::npos ? "" : folder + "/") +
+                        TEMPORARY_PREFIX + "XXXXXX";
+  fd = SignalCleanup::CreateFile(pattern, slot);
   if (fd < 0) {
-    error = Reason("cannot create a file beside", target, errno);
-    temporary.clear();
+    message = "cannot write " + QuotedName(target) + ": cannot create a file in " + QuotedName(folder) +
+              ": " + std::strerror(errno);
     return false;
   }
-  SetPending(temporary);
-  stream = fdopen(fd, "wb");
-  if (!stream) {
-    error = Reason("cannot write", target, errno);
-    close(fd);
-    Discard();
-    return false;
+  temporary = pattern;
+  if (fchmod(fd, destination.mode) != 0) Fail(std::strerror(errno));
+  message = error;
+  return !Failed();
+}
+
+bool ReplacingFile::Fail(const std::string& why) {
+  if (error.empty()) error = "cannot write " + QuotedName(target) + ": " + why;
+  return false;
+}
+
+bool ReplacingFile::Write(const void* data, std::size_t size) {
+  if (fd < 0) return Fail("the file is not open");
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0 && !Failed()) {
+    if (used == BUFFER_SIZE && !Drain()) break;
+    const std::size_t n = std::min(size, BUFFER_SIZE - used);
+    std::memcpy(buffer.get() + used, bytes, n);
+    used += n;
+    bytes += n;
+    size -= n;
   }
+  return !Failed();
+}
+
+bool ReplacingFile::Drain() {
+  std::size_t done = 0;
+  while (done < used && !Failed()) {
+    const ssize_t n = ::write(fd, buffer.get() + done, used - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Fail(std::strerror(n < 0 ? errno : EIO));
+    done += static_cast<std::size_t>(n);
+  }
+  offset += used;
+  used = 0;
+  return !Failed();
+}
+
+bool ReplacingFile::Seek(std::uint64_t position) {
+  if (fd < 0) return Fail("the file is not open");
+  if (Failed() || !Drain()) return false;
+  if (position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+    return Fail(std::strerror(EOVERFLOW));
+  }
+  if (lseek(fd, static_cast<off_t>(position), SEEK_SET) < 0) return Fail(std::strerror(errno));
+  offset = position;
   return true;
 }
 
-bool ReplacingFile::Commit(std::string& error) {
-  if (!stream) {
-    error = "cannot write '" + target + "': the file is not open";
-    return false;
+bool ReplacingFile::Commit(std::string& message) {
+  if (fd < 0) Fail("the file is not open");
+  if (!Failed()) Drain();
+  if (!Failed() && fsync(fd) != 0) Fail(std::strerror(errno));
+  // Linux closes the descriptor even when close reports EINTR, and the bytes are on disk.
+  if (fd >= 0 && close(fd) != 0 && errno != EINTR) Fail(std::strerror(errno));
+  fd = -1;
+  if (!Failed() && std::rename(temporary.c_str(), replaced.c_str()) != 0) {
+    Fail(std::strerror(errno));
   }
-  int e = 0;
-  if (std::fflush(stream) != 0 || fsync(fileno(stream)) != 0) e = errno;
-  if (std::fclose(stream) != 0 && !e) e = errno;
-  stream = nullptr;
-  if (!e && std::rename(temporary.c_str(), target.c_str()) != 0) {
-    e = errno;
-    error = Reason("cannot replace", target, e);
+  if (Failed()) {
+    message = error;
     Discard();
     return false;
   }
-  if (e) {
-    error = Reason("cannot write", target, e);
-    Discard();
-    return false;
-  }
-  pending = 0;
+  SignalCleanup::Forget(slot);
+  slot = -1;
   temporary.clear();
   return true;
 }
 
 void ReplacingFile::Discard() {
-  if (stream) std::fclose(stream);
-  stream = nullptr;
+  if (fd >= 0) close(fd);
+  fd = -1;
   if (!temporary.empty()) unlink(temporary.c_str());
   temporary.clear();
-  pending = 0;
+  SignalCleanup::Forget(slot);
+  slot = -1;
 }

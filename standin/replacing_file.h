@@ -1,33 +1,63 @@
 #pragma once
 // A new file beside a target that takes the target's place only once it is complete, so a
 // failed or interrupted write never leaves a partial file under the target's name.
-#include <cstdio>
+//
+// The file is a sink: Open, then Write (and Seek, for formats that go back to fill in
+// offsets) as the bytes come, then Commit, which flushes, syncs to disk and closes with every
+// result checked, and only then renames the new file over the target. The first failure
+// sticks: later calls do nothing, Commit reports it, and the target stays as it was. A file
+// not committed is removed, also when a signal ends the process (SignalCleanup).
+//
+// The new file is named .lumatide-tmp-XXXXXX (mkstemp) in the target's folder, short enough
+// for any name the folder allows and never the name of another run's file. A symlink is
+// followed and the file it names is replaced; a folder, device, FIFO or socket is refused.
+// The target keeps its mode bits; a new file gets 0666 less the umask, as open would give.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "host/host_api.h"
 
 class HOST_API ReplacingFile {
  public:
+  static constexpr const char* TEMPORARY_PREFIX = ".lumatide-tmp-";
+  static constexpr int MAX_LINKS = 40;  // symlinks followed to the file they name, as Linux does
+  static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+
   explicit ReplacingFile(std::string target);
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
-  // A file that was opened and not committed is removed.
   ~ReplacingFile();
 
-  // Creates the new file; false with a one-line error when it cannot be made.
+  // Whether target could be replaced now, without touching anything: it names a file in a
+  // folder that exists and may be written, and is no folder, device, FIFO or socket. False
+  // with a one-line error naming target and the reason.
+  static bool Check(const std::string& target, std::string& error);
+
+  // Checks the target as Check does and creates the new file; false with the error.
   bool Open(std::string& error);
-  std::FILE* Stream() { return stream; }
-  // Flushes the file to disk and renames it over the target.
+  // False once anything has failed; Error() then says what.
+  bool Write(const void* data, std::size_t size);
+  bool Seek(std::uint64_t position);
+  std::uint64_t Position() const { return offset + used; }
+  bool Failed() const { return !error.empty(); }
+  const std::string& Error() const { return error; }
+  // Makes the written bytes the target's; false with the first failure, nothing replaced.
   bool Commit(std::string& error);
 
-  // From now on SIGINT, SIGTERM and SIGHUP remove the file being written, then end the
-  // process as the signal would have.
-  static void RemoveOnSignals();
-
  private:
+  bool Fail(const std::string& why);
+  bool Drain();
   void Discard();
 
-  std::string target;
+  std::string target;     // as the caller named it, for messages
+  std::string replaced;   // the file that takes the bytes, once links are followed
   std::string temporary;
-  std::FILE* stream = nullptr;
+  std::string error;
+  int fd = -1;
+  int slot = -1;  // SignalCleanup's
+  std::unique_ptr<char[]> buffer;
+  std::size_t used = 0;       // bytes in buffer, which starts at offset
+  std::uint64_t offset = 0;
 };

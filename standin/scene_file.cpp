@@ -394,10 +394,7 @@ bool SceneFile::Save(ReferenceTarget* root, const std::string& path, std::string
   }
   ReplacingFile file(path);
   if (!file.Open(error)) return false;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) {
-    error = "cannot write '" + path + "': " + std::strerror(errno);
-    return false;
-  }
+  file.Write(bytes.data(), bytes.size());
   return file.Commit(error);
 }
 

@@ -122,7 +122,7 @@ TEST(ClassRegistryErrors, NameTheFileAndWhatIsWrong) {
   struct Case {
     std::string path, says;
   };
-  for (const Case& c : {Case{dir + "/missing.DLT", "no such file"},
+  for (const Case& c : {Case{dir + "/missing.DLT", "No such file or directory"},
                         Case{text, "not a plug-in library"},
                         Case{NO_EXPORTS_FIXTURE, "missing export DllMain, LibDescription"}}) {
     ClassRegistry registry;

@@ -1,0 +1,12 @@
+#pragma once
+// Names from outside (file names, map names) as a terminal may safely show them: control
+// characters, C1 controls and bytes that are not UTF-8 become \xHH, so a name can neither move
+// the cursor nor change colors, and the same bytes always print the same way.
+#include <string>
+#include <string_view>
+
+#include "host/host_api.h"
+
+HOST_API std::string Printable(std::string_view text);
+// Printable(text) in single quotes, as errors name files and names: 'frames/a\x1b.png'.
+HOST_API std::string QuotedName(std::string_view text);
