@@ -22,9 +22,12 @@ namespace {
 // destructor: the file keeps the first failure, so Commit still refuses the picture.
 class FileStream : public Imf::OStream {
  public:
-  FileStream(ReplacingFile& file, const std::string& name) : Imf::OStream(name.c_str()), file(file) {}
+  FileStream(ReplacingFile& file, const std::string& name)
+      : Imf::OStream(name.c_str()), file(file) {}
   void write(const char c[], int n) override {
-    if (n < 0 || !file.Write(c, static_cast<std::size_t>(n))) throw std::runtime_error(file.Error());
+    if (n < 0 || !file.Write(c, static_cast<std::size_t>(n))) {
+      throw std::runtime_error(file.Error());
+    }
   }
   std::uint64_t tellp() override { return file.Position(); }
   void seekp(std::uint64_t pos) override {

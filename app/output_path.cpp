@@ -28,8 +28,8 @@ bool PathFits(const std::string& path, std::string& why) {
   for (std::size_t start = 0; start < path.size();) {
     const auto end = std::min(path.find('/', start), path.size());
     if (end - start > limit) {
-      why = "a name in it is " + std::to_string(end - start) + " bytes long, and the folder allows " +
-            std::to_string(limit);
+      why = "a name in it is " + std::to_string(end - start) +
+            " bytes long, and the folder allows " + std::to_string(limit);
       return false;
     }
     start = end + 1;

@@ -53,13 +53,15 @@ void PrintObject(std::size_t index, ReferenceTarget* object,
   const Class_ID id = object->ClassID();
   std::printf("  #%zu %s", index, TypeOf(object).c_str());
   auto* base = dynamic_cast<MtlBase*>(object);
-  if (base && base->GetName().Length()) std::printf(" \"%s\"", Printable(base->GetName().data()).c_str());
+  if (base && base->GetName().Length()) {
+    std::printf(" \"%s\"", Printable(base->GetName().data()).c_str());
+  }
   std::printf("\n    class: 0x%X (0x%08X, 0x%08X)\n", object->SuperClassCode(), id.PartA(),
               id.PartB());
   if (base && base->GetGBufferId()) std::printf("    g-buffer id: %d\n", base->GetGBufferId());
   for (int i = 0; i < object->NumRefs(); ++i) {
     ReferenceTarget* target = object->GetReference(i);
-    std::printf("    reference %d (%s): ", i, object->SubAnimName(i).data());
+    std::printf("    reference %d (%s): ", i, Printable(object->SubAnimName(i).data()).c_str());
     if (target) {
       std::printf("#%zu %s\n", numbers.at(target), TypeOf(target).c_str());
     } else {

@@ -25,8 +25,8 @@ std::size_t PrintableSequence(std::string_view text, std::size_t i) {
     code = code << 6 | (byte(i + k) & 0x3Fu);
   }
   const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool wellFormed = code >= least[length] && code <= 0x10FFFF &&
-                          !(code >= 0xD800 && code <= 0xDFFF);
+  const bool wellFormed =
+      code >= least[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
   const bool c1Control = code >= 0x80 && code <= 0x9F;
   return wellFormed && !c1Control ? length : 0;
 }
@@ -50,4 +50,6 @@ std::string Printable(std::string_view text) {
   return shown;
 }
 
-std::string QuotedName(std::string_view text) { return "'" + Printable(text) + "'"; }
+std::string QuotedName(std::string_view text) {
+  return "'" + Printable(text) + "'";
+}

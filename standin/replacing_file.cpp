@@ -75,9 +75,10 @@ bool Resolve(const std::string& target, Destination& destination, std::string& e
     const ssize_t length = readlink(path.c_str(), link, sizeof link);
     if (links == ReplacingFile::MAX_LINKS || length <= 0 ||
         static_cast<std::size_t>(length) >= sizeof link) {
-      error = named + ": " + std::strerror(links == ReplacingFile::MAX_LINKS ? ELOOP
-                                           : length < 0                     ? errno
-                                                                            : ENAMETOOLONG);
+      error = named + ": " +
+              std::strerror(links == ReplacingFile::MAX_LINKS ? ELOOP
+                            : length < 0                      ? errno
+                                                              : ENAMETOOLONG);
       return false;
     }
     path = Beside(path, std::string(link, static_cast<std::size_t>(length)));
@@ -109,7 +110,9 @@ bool Resolve(const std::string& target, Destination& destination, std::string& e
 
 ReplacingFile::ReplacingFile(std::string t) : target(std::move(t)) {}
 
-ReplacingFile::~ReplacingFile() { Discard(); }
+ReplacingFile::~ReplacingFile() {
+  Discard();
+}
 
 bool ReplacingFile::Check(const std::string& target, std::string& error) {
   Destination destination;
@@ -126,8 +129,8 @@ bool ReplacingFile::Open(std::string& message) {
     return false;
   }
   const std::string folder = FolderOf(replaced);
-  std::string pattern = (replaced.find('/') == std::string::npos ? "" : folder + "/") +
-                        TEMPORARY_PREFIX + "XXXXXX";
+  std::string pattern =
+      (replaced.find('/') == std::string::npos ? "" : folder + "/") + TEMPORARY_PREFIX + "XXXXXX";
   fd = SignalCleanup::CreateFile(pattern, slot);
   if (fd < 0) {
     message = "cannot write " + QuotedName(target) + ": cannot create a file in " + QuotedName(folder) +

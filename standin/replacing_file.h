@@ -51,13 +51,13 @@ class HOST_API ReplacingFile {
   bool Drain();
   void Discard();
 
-  std::string target;     // as the caller named it, for messages
-  std::string replaced;   // the file that takes the bytes, once links are followed
+  std::string target;    // as the caller named it, for messages
+  std::string replaced;  // the file that takes the bytes, once links are followed
   std::string temporary;
   std::string error;
   int fd = -1;
   int slot = -1;  // SignalCleanup's
   std::unique_ptr<char[]> buffer;
-  std::size_t used = 0;       // bytes in buffer, which starts at offset
+  std::size_t used = 0;  // bytes in buffer, which starts at offset
   std::uint64_t offset = 0;
 };

@@ -1,40 +1,99 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "support/temp_folder.h"
 
-ProcessRun RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& folder) {
+namespace {
+const TempFolder& Capture() {
   static TempFolder capture;
-  static int serial = 0;
-  const std::string outName = "out" + std::to_string(++serial);
-  const std::string errName = "err" + std::to_string(serial);
-  const std::string outPath = capture / outName, errPath = capture / errName;
+  return capture;
+}
 
+// Only calls that are safe between fork and exec.
+[[noreturn]] void StartChild(char* const* argv, const std::filesystem::path& folder,
+                             const ProcessSetup& setup, const std::string& outPath,
+                             const std::string& errPath) {
+  const int out = open(setup.out.empty() ? outPath.c_str() : setup.out.c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0 || err < 0 || chdir(folder.c_str()) != 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+    _exit(127);
+  }
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGPIPE}) signal(s, SIG_DFL);
+  for (int s : setup.ignoredSignals) signal(s, SIG_IGN);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  if (setup.fileSizeLimit >= 0) {
+    const auto bytes = static_cast<rlim_t>(setup.fileSizeLimit);
+    const rlimit size{bytes, bytes};
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(127);
+  }
+  execv(argv[0], argv);
+  _exit(127);
+}
+}  // namespace
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv,
+                           const std::filesystem::path& folder, const ProcessSetup& setup) {
+  static int serial = 0;
+  outName = "out" + std::to_string(++serial);
+  errName = "err" + std::to_string(serial);
+  const std::string outPath = Capture() / outName, errPath = Capture() / errName;
   std::vector<std::string> copies = argv;
   std::vector<char*> pointers;
   for (std::string& a : copies) pointers.push_back(a.data());
   pointers.push_back(nullptr);
+  pid = fork();
+  if (pid == 0) StartChild(pointers.data(), folder, setup, outPath, errPath);
+}
 
-  const pid_t child = fork();
-  if (child == 0) {
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || chdir(folder.c_str()) != 0 || dup2(out, 1) < 0 ||
-        dup2(err, 2) < 0) {
-      _exit(127);
+ChildProcess::~ChildProcess() {
+  if (pid <= 0 || reaped) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+void ChildProcess::Signal(int signal) const {
+  if (pid > 0) kill(pid, signal);
+}
+
+bool ChildProcess::Stop() {
+  if (pid <= 0 || reaped || kill(pid, SIGSTOP) != 0) return false;
+  if (waitpid(pid, &wstatus, WUNTRACED) != pid) return false;
+  reaped = !WIFSTOPPED(wstatus);
+  return !reaped;
+}
+
+ProcessRun ChildProcess::Wait(std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (pid > 0 && !reaped) {
+    const pid_t done = waitpid(pid, &wstatus, WNOHANG);
+    if (done == pid) {
+      reaped = true;
+    } else if (done < 0) {
+      break;
+    } else if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      reaped = waitpid(pid, &wstatus, 0) == pid;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    execv(pointers[0], pointers.data());
-    _exit(127);
   }
   ProcessRun run;
-  int wstatus = 0;
-  if (child > 0 && waitpid(child, &wstatus, 0) == child && WIFEXITED(wstatus)) {
-    run.status = WEXITSTATUS(wstatus);
-  }
-  run.out = capture.Read(outName);
-  run.err = capture.Read(errName);
+  if (reaped && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+  if (reaped && WIFSIGNALED(wstatus)) run.signal = WTERMSIG(wstatus);
+  pid = -1;
+  run.out = Capture().Read(outName);
+  run.err = Capture().Read(errName);
   return run;
 }
