@@ -4,34 +4,34 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/object_json.h"
 #include "app/options.h"
+#include "app/parameter_values.h"
 #include "app/plugin_location.h"
 #include "app/plugin_texture.h"
 #include "host/mtlbase.h"
 #include "host/paramblock.h"
 #include "standin/class_registry.h"
 #include "standin/printable_text.h"
+#include "standin/scene_file.h"
 
 namespace {
 void PrintParameters(ReferenceTarget* object) {
   IParamBlock* block = PluginTexture::ParametersOf(*object);
   if (!block) return;
   std::printf("    parameters: %d\n", block->NumParams());
-  for (int i = 0; i < block->NumParams(); ++i) {
-    const CStr name = block->ParameterName(i);
-    ParamDimension* dim = block->ParameterDimension(i);
-    Interval valid = FOREVER;
-    std::printf("      %d  %-10s %-14s ", i, name.data(), dim ? dim->DimensionName() : "-");
-    if (block->ParamType(i) == TYPE_COLOR) {
-      Color c;
-      block->GetValue(i, 0, c, valid);
-      std::printf("(%g, %g, %g)\n", c.r, c.g, c.b);
-    } else {
-      float f = 0.0f;
-      block->GetValue(i, 0, f, valid);
-      std::printf("%g\n", f);
-    }
+  for (const ParameterRecord& r : ReadParameters(*block)) {
+    std::printf("      %d  %-10s %-14s %s\n", r.index, r.name.c_str(),
+                r.dimension.empty() ? "-" : r.dimension.c_str(), ValueText(r.value).c_str());
   }
+}
+
+// A new texture of each texture-map class, which the caller deletes; none for other classes.
+ReferenceTarget* NewTexture(ClassDesc& desc, std::string& error) {
+  if (desc.SuperClassCode() != TEXMAP_CLASS_CODE) return nullptr;
+  ReferenceTarget* object = desc.CreateInstance(0);
+  if (!object) error = std::string("class \"") + desc.DisplayName() + "\" could not create a texture";
+  return object;
 }
 }  // namespace
 
@@ -40,15 +40,17 @@ const CommandHelp& InfoCommand::Help() const {
       "Describe the plug-in: its library, its classes and its texture's parameters.",
       "Describe",
       {{"the plug-in beside this program", "info"},
-       {"another build of the plug-in", "info --plugin ../other/lumatide.DLT"}},
+       {"another build of the plug-in", "info --plugin ../other/lumatide.DLT"},
+       {"the same for a script", "info --json"}},
       "The library is loaded through the class registry, as the host loads it; one texture of "
       "each texture-map class is created and its parameters listed with their dimensions and "
-      "values at time 0."};
+      "values at time 0, colors as --set takes them (linear R,G,B) and as sRGB hex."};
   return HELP;
 }
 
 void InfoCommand::Define(CLI::App& app) {
   Bind(app, options::PLUGIN, pluginPath);
+  Bind(app, options::JSON, json);
 }
 
 int InfoCommand::Run() {
@@ -56,9 +58,24 @@ int InfoCommand::Run() {
   ClassRegistry registry;
   std::string error;
   const ClassRegistry::Library* lib = registry.LoadLibrary(pluginPath, error);
-  if (!lib) {
-    std::fprintf(stderr, "lumatide-host: %s\n", error.c_str());
-    return EXIT_RUNTIME;
+  if (!lib) return Fail("info", EXIT_RUNTIME, error);
+  if (json) {
+    nlohmann::ordered_json classes = nlohmann::ordered_json::array();
+    for (ClassDesc* desc : lib->classes) {
+      nlohmann::ordered_json c = ClassJson(*desc);
+      if (ReferenceTarget* texture = NewTexture(*desc, error)) {
+        c["objects"] = ObjectsJson(SceneFile::Objects(texture), registry);
+        texture->DeleteMe();
+      } else if (!error.empty()) {
+        return Fail("info", EXIT_RUNTIME, error);
+      }
+      classes.push_back(c);
+    }
+    const nlohmann::ordered_json out = {{"program", ProgramJson()},
+                                {"library", LibraryJson(*lib)},
+                                {"classes", classes}};
+    std::fputs(JsonText(out).c_str(), stdout);
+    return 0;
   }
   std::printf("library:     %s\n", Printable(lib->path).c_str());
   std::printf("description: %s\n", lib->description.c_str());
@@ -70,14 +87,11 @@ int InfoCommand::Run() {
     std::printf("    class id:    (0x%08X, 0x%08X)\n", id.PartA(), id.PartB());
     std::printf("    super class: 0x%X\n", desc->SuperClassCode());
     std::printf("    category:    %s\n", desc->CategoryName());
-    if (desc->SuperClassCode() != TEXMAP_CLASS_CODE) continue;
-    ReferenceTarget* object = desc->CreateInstance(0);
-    if (!object) {
-      std::fprintf(stderr, "lumatide-host: the class could not create a texture\n");
-      return EXIT_RUNTIME;
-    }
-    PrintParameters(object);
-    object->DeleteMe();
+    ReferenceTarget* texture = NewTexture(*desc, error);
+    if (!texture && !error.empty()) return Fail("info", EXIT_RUNTIME, error);
+    if (!texture) continue;
+    PrintParameters(texture);
+    texture->DeleteMe();
   }
   return 0;
 }

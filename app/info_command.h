@@ -10,6 +10,10 @@ class InfoCommand : public Command {
   void Define(CLI::App& app) override;
   int Run() override;
 
+  const std::string& PluginPath() const { return pluginPath; }
+  bool Json() const { return json; }
+
  private:
   std::string pluginPath;
+  bool json = false;
 };

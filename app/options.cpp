@@ -189,6 +189,9 @@ const OptionDef<std::string> PANEL_FONT{
 
 const FlagDef QUIET{{"--quiet", 'q', "", G::OUTPUT, "print nothing but errors"}};
 
+const FlagDef JSON{{"--json", 0, "", G::OUTPUT,
+                    "print JSON for scripts instead of text (its schema is in the README)"}};
+
 const OptionDef<std::string> PLUGIN{
     {"--plugin", 0, "PATH", G::TEXTURE, "the plug-in library to load (default: the lumatide.DLT beside this program)"},
     AnyText("a plug-in file"),

@@ -33,6 +33,7 @@ extern const OptionDef<int> PREVIEW_SIZE;
 extern const OptionDef<int> PANEL_SCALE;
 extern const OptionDef<std::string> PANEL_FONT;
 extern const FlagDef QUIET;
+extern const FlagDef JSON;  // info, scene info
 
 // Texture
 extern const OptionDef<std::string> PLUGIN;

@@ -10,10 +10,10 @@ PluginTexture::~PluginTexture() {
 }
 
 ClassDesc* PluginTexture::LoadLibrary(const std::string& path, std::string& error) {
-  const ClassRegistry::Library* lib = registry.LoadLibrary(path, error);
-  if (!lib) return nullptr;
+  library = registry.LoadLibrary(path, error);
+  if (!library) return nullptr;
   RegisterBuiltInClasses(registry);
-  for (ClassDesc* desc : lib->classes) {
+  for (ClassDesc* desc : library->classes) {
     if (desc->SuperClassCode() == TEXMAP_CLASS_CODE) return textureClass = desc;
   }
   error = path + ": the plug-in offers no texture map";

@@ -30,6 +30,9 @@ class PluginTexture {
   // The parameter block among the texture's references; none if it holds none.
   IParamBlock* Parameters() { return ParametersOf(*map); }
   static IParamBlock* ParametersOf(ReferenceTarget& object);
+  // The loaded library, and the registry that knows its classes and the host's own.
+  const ClassRegistry::Library& Library() const { return *library; }
+  const ClassRegistry& Registry() const { return registry; }
 
  private:
   // The library's first texture-map class, after loading it into a registry that also
@@ -37,6 +40,7 @@ class PluginTexture {
   ClassDesc* LoadLibrary(const std::string& path, std::string& error);
 
   ClassRegistry registry;
+  const ClassRegistry::Library* library = nullptr;
   ClassDesc* textureClass = nullptr;
   TextureMap* map = nullptr;
 };

@@ -4,7 +4,9 @@
 #include <unordered_map>
 
 #include "app/commands.h"
+#include "app/object_json.h"
 #include "app/options.h"
+#include "app/parameter_values.h"
 #include "app/plugin_location.h"
 #include "app/plugin_texture.h"
 #include "standin/param_block.h"
@@ -19,32 +21,16 @@ std::string TypeOf(Animatable* object) {
   return type.str();
 }
 
-void PrintColor(const Color& c) {
-  std::printf("(%g, %g, %g)", c.r, c.g, c.b);
-}
-
 void PrintParameters(IParamBlock& block) {
   auto* stored = dynamic_cast<ParamBlock*>(&block);
   std::printf("    parameters: %d", block.NumParams());
   if (stored) std::printf(" (version %u)", stored->Version());
   std::printf("\n");
-  for (int i = 0; i < block.NumParams(); ++i) {
-    std::printf("      %d  %-10s ", i, block.ParameterName(i).data());
-    Interval valid = FOREVER;
-    if (block.ParamType(i) == TYPE_COLOR) {
-      Color c;
-      block.GetValue(i, 0, c, valid);
-      PrintColor(c);
-    } else {
-      float f = 0.0f;
-      block.GetValue(i, 0, f, valid);
-      std::printf("%g", f);
+  for (const ParameterRecord& r : ReadParameters(block)) {
+    std::printf("      %d  %-10s %s\n", r.index, r.name.c_str(), ValueText(r.value).c_str());
+    for (const ParameterRecord::Key& k : r.keys) {
+      std::printf("          key at %s: %s\n", TimeText(k.time).c_str(), ValueText(k.value).c_str());
     }
-    if (const int keys = block.NumKeys(i)) {
-      std::printf("  keys at");
-      for (int k = 0; k < keys; ++k) std::printf(" %d", block.KeyTime(i, k));
-    }
-    std::printf("\n");
   }
 }
 
@@ -82,16 +68,18 @@ const CommandHelp& SceneInfoCommand::Help() const {
   static const CommandHelp HELP{
       "Show what a scene file holds: its objects, references and parameters.",
       "Scenes",
-      {{"the objects of a saved texture in file order", "scene info sea.lts"}},
+      {{"the objects of a saved texture in file order", "scene info sea.lts"}, 
+       {"the same for a script", "scene info sea.lts --json"}},
       "Each object is listed with its class, name and references; each parameter block with "
-      "its parameters at time 0 and their keys. A damaged file is refused with the byte where "
-      "it goes wrong."};
+      "its parameters at time 0 and their keys, each key's time in frames and ticks. A damaged "
+      "file is refused with the byte where it goes wrong."};
   return HELP;
 }
 
 void SceneInfoCommand::Define(CLI::App& app) {
   app.add_option("FILE", path, "the scene file to read");
   Bind(app, options::PLUGIN, pluginPath);
+  Bind(app, options::JSON, json);
 }
 
 std::string SceneInfoCommand::Check() const {
@@ -108,6 +96,14 @@ int SceneInfoCommand::Run() {
   const std::vector<ReferenceTarget*> objects = SceneFile::Objects(&plugin.Map());
   std::unordered_map<ReferenceTarget*, std::size_t> numbers;
   for (std::size_t i = 0; i < objects.size(); ++i) numbers[objects[i]] = i;
+  if (json) {
+    const nlohmann::ordered_json out = {{"program", ProgramJson()},
+                                {"library", LibraryJson(plugin.Library())},
+                                {"scene", path},
+                                {"objects", ObjectsJson(objects, plugin.Registry())}};
+    std::fputs(JsonText(out).c_str(), stdout);
+    return 0;
+  }
   std::printf("scene:   %s\nobjects: %zu\n", Printable(path).c_str(), objects.size());
   for (std::size_t i = 0; i < objects.size(); ++i) PrintObject(i, objects[i], numbers);
   return 0;

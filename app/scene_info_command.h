@@ -11,7 +11,12 @@ class SceneInfoCommand : public Command {
   std::string Check() const override;
   int Run() override;
 
+  const std::string& Path() const { return path; }
+  const std::string& PluginPath() const { return pluginPath; }
+  bool Json() const { return json; }
+
  private:
   std::string path;
   std::string pluginPath;
+  bool json = false;
 };

@@ -10,9 +10,11 @@
 
 #include "app/animate_command.h"
 #include "app/help_command.h"
+#include "app/info_command.h"
 #include "app/panel_command.h"
 #include "app/preview_command.h"
 #include "app/render_command.h"
+#include "app/scene_info_command.h"
 #include "app/scene_save_command.h"
 #include "app/version_command.h"
 #include "support/case_name.h"
@@ -105,6 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(t.Keys()[1].time, 160);
                     EXPECT_EQ(t.Keys()[1].count, 3);
                   }},
+        ValidForm{"color_channels_beyond_one_as_floats", {"render", "--set", "high=1.5,-0.25,0"},
+                  [](Command& c) {
+                    const ParameterEdit& set = As<RenderCommand>(c).Texture().Sets().at(0);
+                    EXPECT_EQ(set.values[0], 1.5f);
+                    EXPECT_EQ(set.values[1], -0.25f);
+                  }},
         ValidForm{"maps_in_any_case", {"render", "--map", "HIGH=Checker", "--map=low=none"},
                   [](Command& c) {
                     const auto& maps = As<RenderCommand>(c).Texture().Maps();
@@ -149,6 +157,21 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         ValidForm{"scene_save_options_then_file", {"scene", "save", "-q", "s.lts"},
                   [](Command& c) { EXPECT_EQ(As<SceneSaveCommand>(c).Path(), "s.lts"); }},
+        ValidForm{"info_plugin_equals_and_json", {"info", "--plugin=x/lumatide.DLT", "--json"},
+                  [](Command& c) {
+                    EXPECT_EQ(As<InfoCommand>(c).PluginPath(), "x/lumatide.DLT");
+                    EXPECT_TRUE(As<InfoCommand>(c).Json());
+                  }},
+        ValidForm{"info_plugin_space", {"info", "--plugin", "y.DLT"}, [](Command& c) {
+                    EXPECT_EQ(As<InfoCommand>(c).PluginPath(), "y.DLT");
+                    EXPECT_FALSE(As<InfoCommand>(c).Json());
+                  }},
+        ValidForm{"scene_info_json_before_the_file", {"scene", "info", "--json", "s.lts", "--plugin=p.DLT"},
+                  [](Command& c) {
+                    EXPECT_EQ(As<SceneInfoCommand>(c).Path(), "s.lts");
+                    EXPECT_EQ(As<SceneInfoCommand>(c).PluginPath(), "p.DLT");
+                    EXPECT_TRUE(As<SceneInfoCommand>(c).Json());
+                  }},
         ValidForm{"help_of_a_command", {"help", "scene", "save"},
                   [](Command& c) { As<HelpCommand>(c); }},
         ValidForm{"version", {"--version"}, [](Command& c) { As<VersionCommand>(c); }}),
@@ -269,6 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "lumatide-host scene save: --map: expected SLOT=KIND, SLOT high or low, KIND checker, "
                    "solid, lumatide or none, got \"low=marble\""},
         UsageError{"plugin_empty", {"info", "--plugin="}, "lumatide-host info: --plugin needs a value"},
+        UsageError{"json_with_a_value", {"info", "--json=yes"}, "lumatide-host info: --json takes no value"},
+        UsageError{"json_on_render", {"render", "--json"},
+                   "lumatide-host render: unknown option \"--json\" (see 'lumatide-host help render')"},
         UsageError{"font_empty", {"panel", "--font", ""},
                    "lumatide-host panel: --font: expected a font file, got \"\""},
         UsageError{"scene_without_command", {"scene"},

@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SceneInfo, ListsObjectsReferencesAndParametersAtTimeZero) {
   TempFolder folder;
   ASSERT_EQ(RunHost({"scene", "save", "s.lts", "--map", "high=checker", "--key", "ux-phase@0=0.5",
-                     "--key", "ux-phase@4800=3", "--quiet"},
+                     "--key", "ux-phase@4800=3", "--key", "low@80=#ff8000", "--set", "high=2,0,-1",
+                     "--quiet"},
                     folder.Path())
                 .status,
             0);
@@ -85,7 +86,12 @@ TEST(SceneInfo, ListsObjectsReferencesAndParametersAtTimeZero) {
   for (const char* line :
        {"objects: 6\n", "  #0 Lumatide", "    class: 0xC10 (0x0AD22FBE, 0x44F54C8D)\n",
         "    reference 2 (High: ", "): #3 Checker\n", "    reference 3 (Low: None): none\n",
-        "      2  UX Phase   0.5  keys at 0 4800\n", "      1  Color 2    (1, 1, 1)\n",
+        // keys with their times in frames and ticks; colors as --set takes them, and as hex
+        "      2  UX Phase   0.5\n          key at frame 0 (0 ticks): 0.5\n"
+        "          key at frame 30 (4800 ticks): 3\n",
+        "      1  ON         1,0.2158605,0 #ff8000\n          key at frame 0.5 (80 ticks): 1,0.2158605,0 #ff8000\n",
+        // no hex color holds a channel outside [0, 1]
+        "      0  OFF        2,0,-1\n", "      1  Color 2    1,1,1 #ffffff\n",
         "    parameters: 6 (version 11)\n"}) {
     EXPECT_NE(info.out.find(line), std::string::npos) << line << "\nin:\n" << info.out;
   }

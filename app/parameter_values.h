@@ -1,0 +1,39 @@
+#pragma once
+// The parameters of a block as lumatide-host shows them: each value at time 0 and at each of
+// its keys, colors in the form --set takes (linear R,G,B) and as the sRGB hex color they are
+// closest to.
+#include <string>
+#include <vector>
+
+#include "host/paramblock.h"
+
+struct ParameterValue {
+  bool color = false;
+  float v[3] = {0.0f, 0.0f, 0.0f};  // one number, or R, G, B
+};
+
+struct ParameterRecord {
+  struct Key {
+    TimeTick time;
+    ParameterValue value;
+  };
+  int index = 0;
+  std::string name;
+  std::string dimension;  // the dimension's name, or "" for none
+  ParameterValue value;   // at time 0
+  std::vector<Key> keys;  // in time order
+};
+
+std::vector<ParameterRecord> ReadParameters(IParamBlock& block);
+
+// The shortest text that reads back as the same 32-bit float: 0.8, not 0.800000011920929.
+std::string NumberText(float f);
+// "#RRGGBB" of the sRGB color nearest to a linear one; "" when a channel is outside [0, 1],
+// which no hex color can hold.
+std::string HexOf(const ParameterValue& color);
+// "1.5", or "0.8,0.2,0.7 #E77CDA" for a color (its hex left out when it has none).
+std::string ValueText(const ParameterValue& value);
+// "frame 30 (4800 ticks)", with a fraction of a frame where the time falls between frames.
+std::string TimeText(TimeTick t);
+// A time in frames: 4800 ticks are 30, 80 ticks 0.5.
+double FrameOf(TimeTick t);
