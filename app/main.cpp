@@ -18,5 +18,5 @@ int main(int argc, char** argv) {
     std::fputs(outcome.out.c_str(), stdout);
     std::fputs(outcome.err.c_str(), stderr);
     return outcome.status;
-  });
+  }, stdout, stderr);
 }

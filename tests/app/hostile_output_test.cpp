@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/image_memory.h"
 #include "support/case_name.h"
 #include "support/child_process.h"
 #include "support/png_picture.h"
@@ -174,7 +175,7 @@ const std::string LONGEST(NAME_MAX - 4, 'n');  // with ".png", as long as a name
 INSTANTIATE_TEST_SUITE_P(
     Table, HostileOutputTest,
     ::testing::Values(
-        // F1: a write that fails part way leaves the earlier file, not a short one.
+        // A write that fails part way leaves the earlier file, not a short one.
         Hostile{
             .name = "full_file_system_exr",
             .arrange = [](const fs::path& f) { return MountFullFileSystem(f, 16384); },
@@ -205,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                 .setup = {.fileSizeLimit = 4096},
                 .status = -1,
                 .signal = SIGXFSZ},
-        // F6: a link is followed and what it names replaced, keeping its mode.
+        // A link is followed and what it names replaced, keeping its mode.
         Hostile{.name = "symlink",
                 .arrange =
                     [](const fs::path& f) {
@@ -270,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                 .args = With(PNG, "s.png"),
                 .status = 1,
                 .begins = "lumatide-host render: cannot write 's.png': it is a socket"},
-        // F8: the temporary name is short, so the longest name the folder allows works.
+        // The temporary name is short, so the longest name the folder allows works.
         Hostile{.name = "longest_name",
                 .arrange = None,
                 .args = {"render", "--size", "8", "--quiet", "--out", LONGEST + ".png"},
@@ -281,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                 .status = 1,
                 .begins = "lumatide-host render: cannot write 'nnn",
                 .ends = "File name too long"},
-        // F9: output that could not be written is a failure.
+        // Output that could not be written is a failure.
         Hostile{.name = "info_to_a_full_device",
                 .arrange = None,
                 .args = {"info"},
@@ -295,7 +296,18 @@ INSTANTIATE_TEST_SUITE_P(
                 .status = 1,
                 .begins = "lumatide-host: standard output: No space left on device",
                 .written = {"made.png"}},
-        // F10: names that cannot be formed are a usage error before any work.
+        // A picture the machine cannot hold is refused before any work, with what it needs.
+        Hostile{.name = "preview_beyond_memory",
+                .arrange =
+                    [](const fs::path&) -> std::string {
+                      if (PhysicalMemory() > (64ull << 30)) return "this machine has 64 GiB";
+                      return "";
+                    },
+                .args = {"preview", "--size", "65535"},
+                .status = 1,
+                .begins = "lumatide-host preview: a 65535 x 65535 preview needs 64.0 GiB of "
+                          "memory, more than this machine's "},
+        // Names that cannot be formed are a usage error before any work.
         Hostile{
             .name = "frame_names_too_long",
             .arrange = None,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -97,4 +99,22 @@ TEST(SceneInfo, ListsObjectsReferencesAndParametersAtTimeZero) {
   }
 }
 
+// Names are the scene's own: whatever bytes they hold, they print as text and cannot steer the
+// terminal.
+TEST(SceneInfo, ShowsControlCharactersInNamesEscaped) {
+  TempFolder folder;
+  ASSERT_EQ(RunHost({"scene", "save", "s.lts", "--map", "high=checker", "-q"}, folder.Path()).status, 0);
+  std::string bytes = folder.Read("s.lts");
+  for (const auto& [from, to] : {std::pair{"Map #1", "\x1b[2J#1"}, std::pair{"Map #2", "M\ap #2"}}) {
+    const auto at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at, 6, to);
+  }
+  std::ofstream(folder / "s.lts", std::ios::binary) << bytes;
+  const ProcessRun info = RunHost({"scene", "info", "s.lts"}, folder.Path());
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("  #0 Lumatide \"\\x1b[2J#1\"\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("(High: M\\x07p #2 (Checker))"), std::string::npos) << info.out;
+  EXPECT_EQ(info.out.find_first_of("\x1b\a"), std::string::npos) << info.out;
+}
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(SignalsTest, AfterASigkillTheNextRunWorksAndLeavesTheLeftoverAlone) {
   }
 }
 
-// F10: over the longest range there is, the first frame comes at once, with its progress line,
+// Over the longest range there is, the first frame comes at once, with its progress line,
 // and no time goes on checking the names of frames yet to come.
 TEST(QuickStart, AnimateOverAHugeRangeStartsAtOnce) {
   TempFolder folder;
