@@ -15,16 +15,24 @@ const CommandHelp& AnimateCommand::Help() const {
        {"two seconds of a moving wave, 256 x 256, into the folder frames",
         "animate --frames 0..59 -s 256 --key ux-phase@0=0 --key ux-phase@9600=6.2832 "
         "-o 'frames/wave_%04d.png'"}},
-      "Frame f is rendered at time f x 160 ticks (30 frames a second), each with its own "
+      "Frame f is rendered at time f x 4800 / fps ticks (--fps, 30 frames a second by "
+      "default: 160 ticks a frame), each with its own "
       "UpdateCache, as 'render' renders one picture. Progress goes to stderr: a bar with "
       "frames done, rate and time left on a terminal, a line per frame otherwise."};
   return HELP;
 }
 
-// Every frame's file name must fit what its folder allows; the longest number is that of the
-// first or the last frame.
+// Every frame must have a time, and its file name fit what its folder allows; the longest
+// number is that of the first or the last frame.
 std::string AnimateCommand::Check() const {
   if (std::string problem = render.Check(); !problem.empty()) return problem;
+  TimeTick t = 0;
+  for (const int f : {frames.first, frames.last}) {
+    if (!FrameTicks(f, texture.FramesPerSecond(), t)) {
+      return "--frames: " + BeyondTimeLine(FrameAtRate(f, texture.FramesPerSecond()));
+    }
+  }
+  if (std::string problem = texture.Check(); !problem.empty()) return problem;
   const std::string a = pattern.PathOf(frames.first), b = pattern.PathOf(frames.last);
   const bool firstLonger = a.size() >= b.size();
   std::string why;
@@ -61,7 +69,9 @@ int AnimateCommand::Run() {
   progress.Start();
   for (int f = frames.first; f <= frames.last; ++f) {
     const std::string path = pattern.PathOf(f);
-    if (!renderer.RenderToFile(plugin.Map(), f * TICKS_PER_FRAME, path, format, error)) {
+    TimeTick t = 0;
+    FrameTicks(f, texture.FramesPerSecond(), t);  // in range: Check saw to it
+    if (!renderer.RenderToFile(plugin.Map(), t, path, format, error)) {
       progress.Finish();
       return Fail("animate", EXIT_RUNTIME, error);
     }

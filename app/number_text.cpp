@@ -24,6 +24,15 @@ bool ParseInteger(const std::string& text, std::int64_t min, std::int64_t max,
   return true;
 }
 
+bool ParseNumber(const std::string& text, double& out) {
+  double d = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [last, ec] = std::from_chars(text.data(), end, d, std::chars_format::general);
+  if (text.empty() || ec != std::errc() || last != end || !std::isfinite(d)) return false;
+  out = d;
+  return true;
+}
+
 bool ParseFloat(const std::string& text, float& out) {
   const std::string t = Trimmed(text);
   float f = 0.0f;

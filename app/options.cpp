@@ -11,8 +11,8 @@
 #include "app/output_path.h"
 
 namespace {
-// The frames whose time fits the host's 32-bit ticks.
-constexpr std::int64_t FRAME_LIMIT = std::numeric_limits<TimeTick>::max() / TICKS_PER_FRAME;
+using Whole = std::numeric_limits<int>;
+const char* const TIME_FORMS = "a time: whole ticks T, frames Nf or seconds Xs (1600, 10f, 0.5s)";
 
 // How every output file is written, as each --out says.
 #define REPLACING                                                                           \
@@ -52,14 +52,13 @@ ValueRule<FramePattern> FrameFiles() {
 }
 
 ValueRule<FrameRange> Frames() {
-  return {"a frame range A..B of whole numbers from " + std::to_string(-FRAME_LIMIT) + " to " +
-              std::to_string(FRAME_LIMIT),
+  return {"a frame range A..B of whole numbers",
           [](const std::string& text, FrameRange& value, Mismatch& mismatch) {
             const auto dots = text.find("..");
             std::int64_t a = 0, b = 0;
             if (dots == std::string::npos ||
-                !ParseInteger(text.substr(0, dots), -FRAME_LIMIT, FRAME_LIMIT, a) ||
-                !ParseInteger(text.substr(dots + 2), -FRAME_LIMIT, FRAME_LIMIT, b)) {
+                !ParseInteger(text.substr(0, dots), Whole::min(), Whole::max(), a) ||
+                !ParseInteger(text.substr(dots + 2), Whole::min(), Whole::max(), b)) {
               return false;
             }
             if (a > b) {
@@ -100,17 +99,17 @@ ValueRule<ParameterEdit> ParameterSetting() {
 }
 
 ValueRule<ParameterEdit> ParameterKey() {
-  return {std::string("NAME@TIME=VALUE, TIME in ticks, VALUE ") + VALUE_FORMS,
+  return {std::string("NAME@TIME=VALUE, TIME in ticks T, frames Nf or seconds Xs, VALUE ") +
+              VALUE_FORMS,
           [](const std::string& text, ParameterEdit& edit, Mismatch& mismatch) {
             const auto equals = text.find('=');
             const auto at = text.rfind('@', equals);
             if (equals == std::string::npos || at == std::string::npos || at == 0) return false;
             edit.name = text.substr(0, at);
             edit.isKey = true;
-            const std::string when = text.substr(at + 1, equals - at - 1);
-            const ValueRule<TimeTick> ticks = Ticks();
-            if (!ticks.parse(when, edit.time, mismatch)) {
-              mismatch = {ticks.expected, when};
+            edit.whenText = text.substr(at + 1, equals - at - 1);
+            if (!ParseTimeText(edit.whenText, edit.when)) {
+              mismatch = {TIME_FORMS, edit.whenText};
               return false;
             }
             return ParseParameterValue(text.substr(equals + 1), edit, mismatch);
@@ -120,6 +119,23 @@ ValueRule<ParameterEdit> ParameterKey() {
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
+}
+
+ValueRule<TimeSpec> Time() {
+  return {TIME_FORMS, [](const std::string& text, TimeSpec& value, Mismatch&) {
+            return ParseTimeText(text, value);
+          }};
+}
+
+ValueRule<int> FrameRate() {
+  return {"a whole number of frames a second that divides " + std::to_string(TICKS_PER_SECOND) +
+              " (24, 25, 30, 60, ...)",
+          [](const std::string& text, int& value, Mismatch&) {
+            std::int64_t n = 0;
+            if (!ParseInteger(text, 1, TICKS_PER_SECOND, n) || !IsFrameRate(n)) return false;
+            value = static_cast<int>(n);
+            return true;
+          }};
 }
 
 ValueRule<MapEdit> SubMap() {
@@ -217,7 +233,8 @@ const OptionDef<ParameterEdit> SET{
 
 const OptionDef<ParameterEdit> KEY{
     {"--key", 0, "NAME@TIME=VALUE", G::TEXTURE,
-     "add an animation key at TIME ticks (repeatable); values are linear between keys and "
+     "add an animation key (repeatable) at TIME: T ticks, Nf frames at --fps or Xs seconds "
+     "(ux-phase@0=0, ux-phase@1s=6.28, high@10f=1,0,0); values are linear between keys and "
      "hold still before the first and after the last"},
     ParameterKey(),
     {},
@@ -231,13 +248,26 @@ const OptionDef<MapEdit> MAP{
     {},
     ""};
 
-const OptionDef<TimeTick> TIME{
-    {"--time", 't', "T", G::TIME, "the time to render, in ticks: 160 ticks a frame, 30 frames a second"},
-    Ticks(),
+const OptionDef<TimeSpec> TIME{
+    {"--time", 't', "T", G::TIME,
+     "the time to render: T ticks (4800 a second), Nf frames at --fps or Xs seconds"},
+    Time(),
+    {},
+    "0"};
+
+const OptionDef<int> FRAME{
+    {"--frame", 0, "F", G::TIME, "the frame to render, at --fps (instead of --time)"},
+    WholeNumber(Whole::min(), Whole::max()),
     0};
 
+const OptionDef<int> FPS{
+    {"--fps", 0, "N", G::TIME,
+     "frames a second, for frame numbers: frame f is at f x 4800 / N ticks"},
+    FrameRate(),
+    DEFAULT_FPS};
+
 const OptionDef<FrameRange> FRAMES{
-    {"--frames", 0, "A..B", G::TIME, "the frames to render, frame f at time f x 160 ticks"},
+    {"--frames", 0, "A..B", G::TIME, "the frames to render, at --fps: frame f at time f x 4800 / fps ticks"},
     Frames(),
     {0, 29},
     "0..29"};

@@ -12,6 +12,7 @@
 #include "app/frame_pattern.h"
 #include "app/option_def.h"
 #include "app/texture_edits.h"
+#include "app/time_text.h"
 
 // Limits of the options' values.
 constexpr int MAX_SIDE = 16384;            // render and animate: pixels a side
@@ -43,7 +44,9 @@ extern const OptionDef<ParameterEdit> KEY;
 extern const OptionDef<MapEdit> MAP;
 
 // Time
-extern const OptionDef<TimeTick> TIME;
+extern const OptionDef<TimeSpec> TIME;
+extern const OptionDef<int> FRAME;
+extern const OptionDef<int> FPS;
 extern const OptionDef<FrameRange> FRAMES;
 
 // Performance

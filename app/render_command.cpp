@@ -13,8 +13,8 @@ const CommandHelp& RenderCommand::Help() const {
       {{"the defaults, 512 x 512, to lumatide.png", "render"},
        {"a wide picture with a blue Low input and a slower wave along u",
         "render --width 1024 --height 512 --set low=0.1,0.3,0.9 --set ux-iter=0.2 -o wide.png"},
-       {"the exact values at frame 10 of an animated phase",
-        "render --key ux-phase@0=0 --key ux-phase@4800=6.28 -t 1600 -o frame10.exr"}},
+       {"the exact values at frame 10 of a phase animated over one second",
+        "render --key ux-phase@0=0 --key ux-phase@1s=6.28 --frame 10 -o frame10.exr"}},
       "Pixel (x, y) of a W x H picture, y counted from the top row, is shaded at "
       "u = (x + 0.5) / W, v = 1 - (y + 0.5) / H, each rounded once to a 32-bit float. The "
       "image is written under a temporary name and renamed into place once complete; on any "
@@ -26,6 +26,11 @@ void RenderCommand::Define(CLI::App& app) {
   Bind(app, options::OUT_IMAGE, out);
   render.Define(app);
   texture.Define(app);
+}
+
+std::string RenderCommand::Check() const {
+  const std::string sides = render.Check();
+  return sides.empty() ? texture.Check() : sides;
 }
 
 int RenderCommand::Run() {

@@ -10,7 +10,7 @@ class RenderCommand : public Command {
  public:
   const CommandHelp& Help() const override;
   void Define(CLI::App& app) override;
-  std::string Check() const override { return render.Check(); }
+  std::string Check() const override;
   int Run() override;
 
   const RenderSettings& Render() const { return render; }

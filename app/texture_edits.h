@@ -3,12 +3,14 @@
 // sub-maps (--map), as parsed, before the plug-in is loaded.
 #include <string>
 
+#include "app/time_text.h"
 #include "host/values.h"
 
 struct ParameterEdit {
   std::string name;  // as the user wrote it
   bool isKey = false;
-  TimeTick time = 0;  // the key's time; --set stores at 0
+  TimeSpec when;      // the key's time as written; --set stores at 0
+  std::string whenText;
   int count = 0;      // 1: a number, 3: a color
   float values[3] = {0.0f, 0.0f, 0.0f};
   std::string text;  // the value as written, for errors

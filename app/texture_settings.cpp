@@ -25,7 +25,40 @@ void TextureSettings::Define(CLI::App& app) {
   BindEach(app, options::SET, sets);
   BindEach(app, options::KEY, keys);
   BindEach(app, options::MAP, maps);
-  if (takesTime) Bind(app, options::TIME, time);
+  if (takesTime) {
+    timeOption = Bind(app, options::TIME, time);
+    frameOption = Bind(app, options::FRAME, frame);
+  }
+  Bind(app, options::FPS, fps);
+}
+
+std::string TextureSettings::Check() const {
+  TimeTick t = 0;
+  if (timeOption && timeOption->count() && frameOption->count()) {
+    return "--time and --frame both set the time to render: give one";
+  }
+  if (timeOption && !TicksOf(time, fps, t)) {
+    return "--time: " + BeyondTimeLine(Quoted(timeOption->results().back()));
+  }
+  if (frameOption && !FrameTicks(frame, fps, t)) {
+    return "--frame: " + BeyondTimeLine(FrameAtRate(frame, fps));
+  }
+  for (const ParameterEdit& k : keys) {
+    if (!TicksOf(k.when, fps, t)) {
+      return "--key " + k.name + "@" + k.whenText + ": " + BeyondTimeLine(Quoted(k.whenText));
+    }
+  }
+  return "";
+}
+
+TimeTick TextureSettings::Time() const {
+  TimeTick t = 0;
+  if (frameOption && frameOption->count()) {
+    FrameTicks(frame, fps, t);
+  } else {
+    TicksOf(time, fps, t);
+  }
+  return t;
 }
 
 int TextureSettings::FindParameter(IParamBlock& block, const std::string& name) {
@@ -66,7 +99,9 @@ bool TextureSettings::Apply(IParamBlock& block, std::string& error) const {
   // A --set and a key at time 0 would both claim the value at 0.
   for (const Resolved& s : resolved) {
     for (const Resolved& k : resolved) {
-      if (!s.edit->isKey && k.edit->isKey && k.index == s.index && k.edit->time == 0) {
+      TimeTick t = 0;
+      if (!s.edit->isKey && k.edit->isKey && k.index == s.index &&
+          TicksOf(k.edit->when, fps, t) && t == 0) {
         error = "parameter '" + s.edit->name + "' is given by --set and by a --key at time 0";
         return false;
       }
@@ -76,8 +111,10 @@ bool TextureSettings::Apply(IParamBlock& block, std::string& error) const {
   for (const Resolved& r : resolved) {
     const float* v = r.edit->values;
     Color c(v[0], v[1], v[2]);
-    if (r.edit->isKey && r.edit->count == 3) block.SetKey(r.index, r.edit->time, c);
-    if (r.edit->isKey && r.edit->count == 1) block.SetKey(r.index, r.edit->time, v[0]);
+    TimeTick t = 0;
+    if (r.edit->isKey) TicksOf(r.edit->when, fps, t);  // in range: MakeTexture checked
+    if (r.edit->isKey && r.edit->count == 3) block.SetKey(r.index, t, c);
+    if (r.edit->isKey && r.edit->count == 1) block.SetKey(r.index, t, v[0]);
     if (!r.edit->isKey && r.edit->count == 3) block.SetValue(r.index, 0, c);
     if (!r.edit->isKey && r.edit->count == 1) block.SetValue(r.index, 0, v[0]);
   }
@@ -85,6 +122,7 @@ bool TextureSettings::Apply(IParamBlock& block, std::string& error) const {
 }
 
 int TextureSettings::MakeTexture(PluginTexture& texture, std::string& error) const {
+  if (error = Check(); !error.empty()) return EXIT_USAGE;
   const std::string plugin = pluginPath.empty() ? DefaultPluginPath() : pluginPath;
   const bool loaded = scenePath.empty() ? texture.Load(plugin, error)
                                         : texture.LoadScene(plugin, scenePath, error);

@@ -19,8 +19,14 @@ class TextureSettings {
   // Adds the texture options to a command.
   void Define(CLI::App& app);
 
+  // --time and --frame together, or a time beyond the time line, as a one-line usage error;
+  // "" when the times are good.
+  std::string Check() const;
+
   const std::string& PluginPath() const { return pluginPath; }
-  TimeTick Time() const { return time; }
+  // The time to render, from --time or --frame (0 when neither is given or Check fails).
+  TimeTick Time() const;
+  int FramesPerSecond() const { return fps; }
   const std::string& ScenePath() const { return scenePath; }
   const std::vector<ParameterEdit>& Sets() const { return sets; }
   const std::vector<ParameterEdit>& Keys() const { return keys; }
@@ -43,7 +49,10 @@ class TextureSettings {
   bool takesTime;
   std::string pluginPath;
   std::string scenePath;  // empty: a new texture
-  TimeTick time = 0;
+  TimeSpec time;
+  int frame = 0, fps = 0;
+  const CLI::Option* timeOption = nullptr;
+  const CLI::Option* frameOption = nullptr;
   std::vector<ParameterEdit> sets, keys;
   std::vector<MapEdit> maps;
 };

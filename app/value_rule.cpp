@@ -1,7 +1,5 @@
 #include "app/value_rule.h"
 
-#include <limits>
-
 #include "app/number_text.h"
 #include "standin/printable_text.h"
 
@@ -28,18 +26,6 @@ ValueRule<int> WholeNumber(int min, int max) {
             std::int64_t n = 0;
             if (!ParseInteger(text, min, max, n)) return false;
             value = static_cast<int>(n);
-            return true;
-          }};
-}
-
-ValueRule<TimeTick> Ticks() {
-  using Limits = std::numeric_limits<TimeTick>;
-  return {"a time in ticks, a whole number from " + std::to_string(Limits::min()) + " to " +
-              std::to_string(Limits::max()),
-          [](const std::string& text, TimeTick& value, Mismatch&) {
-            std::int64_t n = 0;
-            if (!ParseInteger(text, Limits::min(), Limits::max(), n)) return false;
-            value = static_cast<TimeTick>(n);
             return true;
           }};
 }

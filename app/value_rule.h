@@ -32,7 +32,5 @@ std::string ValueError(const std::string& option, const std::string& expected,
 
 // A decimal whole number from min to max.
 ValueRule<int> WholeNumber(int min, int max);
-// A time in ticks, the host's signed 32-bit time.
-ValueRule<TimeTick> Ticks();
 // Any text that is not empty, described as what (e.g. "a file name").
 ValueRule<std::string> AnyText(const char* what);

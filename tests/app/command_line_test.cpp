@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(t.Sets()[1].name, "low");
                     EXPECT_EQ(t.Sets()[1].values[1], 0.5f);
                     ASSERT_EQ(t.Keys().size(), 2u);
-                    EXPECT_EQ(t.Keys()[0].time, -5);
-                    EXPECT_EQ(t.Keys()[1].time, 160);
+                    EXPECT_EQ(t.Keys()[0].when.amount, -5);
+                    EXPECT_EQ(t.Keys()[1].when.amount, 160);
                     EXPECT_EQ(t.Keys()[1].count, 3);
                   }},
         ValidForm{"color_channels_beyond_one_as_floats", {"render", "--set", "high=1.5,-0.25,0"},
@@ -232,11 +232,22 @@ INSTANTIATE_TEST_SUITE_P(
         UsageError{"panel_scale_not_whole", {"panel", "--scale", "1.5"},
                    "lumatide-host panel: --scale: expected a whole number from 1 to 8, got \"1.5\""},
         UsageError{"time_not_whole", {"render", "-t", "1.5"},
-                   "lumatide-host render: --time: expected a time in ticks, a whole number from "
-                   "-2147483648 to 2147483647, got \"1.5\""},
+                   "lumatide-host render: --time: expected a time: whole ticks T, frames Nf or seconds Xs "
+                   "(1600, 10f, 0.5s), got \"1.5\""},
         UsageError{"time_out_of_range", {"render", "--time=2147483648"},
-                   "lumatide-host render: --time: expected a time in ticks, a whole number from "
-                   "-2147483648 to 2147483647, got \"2147483648\""},
+                   "lumatide-host render: --time: \"2147483648\" lies beyond the time line (ticks "
+                   "-2147483648 to 2147483647)"},
+        UsageError{"seconds_out_of_range", {"render", "--time=447393s"},
+                   "lumatide-host render: --time: \"447393s\" lies beyond the time line (ticks "
+                   "-2147483648 to 2147483647)"},
+        UsageError{"frame_beyond_time_at_its_rate", {"render", "--frame", "2000000", "--fps", "4"},
+                   "lumatide-host render: --frame: frame 2000000 at 4 frames a second lies beyond the "
+                   "time line (ticks -2147483648 to 2147483647)"},
+        UsageError{"time_and_frame", {"render", "--frame", "3", "-t", "480"},
+                   "lumatide-host render: --time and --frame both set the time to render: give one"},
+        UsageError{"fps_not_dividing_a_second", {"render", "--fps", "29"},
+                   "lumatide-host render: --fps: expected a whole number of frames a second that divides "
+                   "4800 (24, 25, 30, 60, ...), got \"29\""},
         UsageError{"size_with_width", {"render", "-s", "64", "--width", "32"},
                    "lumatide-host render: --size and --width both set the width: drop --size and give --height 64"},
         UsageError{"size_with_height", {"animate", "--height=32", "--size=64"},
@@ -256,8 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageError{"frames_backwards", {"animate", "--frames", "9..3"},
                    "lumatide-host animate: --frames: expected a frame range A..B with A not after B, got \"9..3\""},
         UsageError{"frames_beyond_time", {"animate", "--frames", "0..13421773"},
-                   "lumatide-host animate: --frames: expected a frame range A..B of whole numbers from "
-                   "-13421772 to 13421772, got \"0..13421773\""},
+                   "lumatide-host animate: --frames: frame 13421773 at 30 frames a second lies beyond the "
+                   "time line (ticks -2147483648 to 2147483647)"},
         UsageError{"set_without_value", {"render", "--set", "ux-phase"},
                    "lumatide-host render: --set: expected NAME=VALUE, VALUE a number, a color R,G,B or a "
                    "hex color #RRGGBB, got \"ux-phase\""},
@@ -280,11 +291,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageError{"hex_bare", {"render", "--set", "low=#"},
                    "lumatide-host render: --set: expected a hex color #RGB or #RRGGBB, got \"#\" in \"low=#\""},
         UsageError{"key_without_time", {"render", "--key", "ux-phase=1"},
-                   "lumatide-host render: --key: expected NAME@TIME=VALUE, TIME in ticks, VALUE a number, a "
-                   "color R,G,B or a hex color #RRGGBB, got \"ux-phase=1\""},
-        UsageError{"key_time_not_ticks", {"render", "--key", "ux-phase@soon=1"},
-                   "lumatide-host render: --key: expected a time in ticks, a whole number from -2147483648 to "
-                   "2147483647, got \"soon\" in \"ux-phase@soon=1\""},
+                   "lumatide-host render: --key: expected NAME@TIME=VALUE, TIME in ticks T, frames Nf or "
+                   "seconds Xs, VALUE a number, a color R,G,B or a hex color #RRGGBB, got \"ux-phase=1\""},
+        UsageError{"key_time_not_a_time", {"render", "--key", "ux-phase@soon=1"},
+                   "lumatide-host render: --key: expected a time: whole ticks T, frames Nf or seconds Xs "
+                   "(1600, 10f, 0.5s), got \"soon\" in \"ux-phase@soon=1\""},
+        UsageError{"key_frame_beyond_time", {"animate", "--key", "ux-phase@13421773f=1"},
+                   "lumatide-host animate: --key ux-phase@13421773f: \"13421773f\" lies beyond the time "
+                   "line (ticks -2147483648 to 2147483647)"},
         UsageError{"map_unknown_slot", {"render", "--map", "middle=checker"},
                    "lumatide-host render: --map: expected SLOT=KIND, SLOT high or low, KIND checker, solid, "
                    "lumatide or none, got \"middle=checker\""},

@@ -111,6 +111,32 @@ TEST(Render, APluginNamedWithoutAFolderIsTheOneInTheCurrentFolder) {
   ExpectExactRender(ReadExr(folder / "p.exr"), WaveParams(), 5, 5);
 }
 
+// A frame is its time in ticks at the frame rate, whether render or animate is given it.
+TEST(Render, AFrameIsRenderedAtItsTicks) {
+  TempFolder folder;
+  const std::vector<std::string> wave = {"--size", "16", "--key", "ux-phase@0=0", "--key",
+                                         "ux-phase@1s=6", "-q"};
+  const std::vector<std::vector<std::string>> runs = {
+      {"render", "--frame", "10", "-o", "frame.png"},
+      {"render", "--time", "1600", "-o", "ticks.png"},
+      {"animate", "--frames", "10..10", "-o", "anim_%d.png"},
+      {"render", "--frame", "10", "--fps", "24", "-o", "frame24.png"},
+      {"render", "--time", "2000", "-o", "ticks24.png"},
+      {"animate", "--frames", "10..10", "--fps", "24", "-o", "anim24_%d.png"},
+      {"render", "--time", "1200", "-o", "other.png"}};
+  for (std::vector<std::string> args : runs) {
+    args.insert(args.end(), wave.begin(), wave.end());
+    const ProcessRun run = RunHost(args, folder.Path());
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  EXPECT_EQ(folder.Read("frame.png"), folder.Read("ticks.png"));
+  EXPECT_EQ(folder.Read("anim_10.png"), folder.Read("ticks.png"));
+  EXPECT_EQ(folder.Read("frame24.png"), folder.Read("ticks24.png"));
+  EXPECT_EQ(folder.Read("anim24_10.png"), folder.Read("ticks24.png"));
+  EXPECT_NE(folder.Read("ticks.png"), folder.Read("ticks24.png"));
+  EXPECT_NE(folder.Read("ticks.png"), folder.Read("other.png"));
+}
+
 struct SettingCase {
   const char* name;
   std::vector<std::string> args;
@@ -166,6 +192,18 @@ INSTANTIATE_TEST_SUITE_P(
         // --set gives the key at 0: halfway from 0.5 at 0 to 1.5 at 320.
         SettingCase{"set_is_the_key_at_zero", {"--set", "ux-phase=0.5", "--key", "ux-phase@320=1.5", "--time", "160"},
                     With([](WaveParams& p) { p.uxPhase = 1.0f; })},
+        // Frame 1 is 160 ticks, 2f 320: halfway.
+        SettingCase{"key_in_frames_at_a_frame", {"--key", "vy-phase@0f=1", "--key", "vy-phase@2f=2", "--frame", "1"},
+                    With([](WaveParams& p) { p.vyPhase = 1.5f; })},
+        // 1s is 4800 ticks: a quarter of the way at 1200.
+        SettingCase{"key_in_seconds", {"--key", "vy-phase@0=1", "--key", "vy-phase@1s=2", "--time", "1200"},
+                    With([](WaveParams& p) { p.vyPhase = 1.25f; })},
+        // At 24 frames a second 4f is 800 ticks and frame 1 is 200: a quarter of the way.
+        SettingCase{"frames_at_24", {"--key", "vy-phase@0=1", "--key", "vy-phase@4f=2", "--frame", "1", "--fps", "24"},
+                    With([](WaveParams& p) { p.vyPhase = 1.25f; })},
+        // --time in frames: 15f is 2400 ticks, halfway to 4800.
+        SettingCase{"time_in_frames", {"--key", "vy-phase@0=1", "--key", "vy-phase@4800=2", "--time", "15f"},
+                    With([](WaveParams& p) { p.vyPhase = 1.5f; })},
         // Halfway between (0,0,0) and (1,0.5,0.25).
         SettingCase{"color_key", {"--key", "high@0=0,0,0", "--key", "high@160=1,0.5,0.25", "--time", "80"},
                     With([](WaveParams& p) { p.high = Color(0.5f, 0.25f, 0.125f); })}),
