@@ -3,32 +3,11 @@
 #include <cmath>
 
 #include "texture/lumatide_identity.h"
+#include "texture/wave_blend.h"
 
 namespace {
 // The 32-bit float nearest one third (0x3EAAAAAB): mono values multiply by it.
 constexpr float ONE_THIRD = 0.33333334f;
-
-// Which of the wave's two terms is rounded to 32 bits before they are added.
-enum class RoundedTerm { Sine, Cosine };
-
-template <RoundedTerm rounded>
-double Wave(float u, float v, float uxPhase, float uxIter, float vyPhase, float vyIter) {
-  const double a = static_cast<double>(u) / uxIter + uxPhase;
-  const double b = static_cast<double>(v) / vyIter + vyPhase;
-  if constexpr (rounded == RoundedTerm::Sine) {
-    return static_cast<float>(std::sin(a)) + std::cos(b);
-  } else {
-    return std::sin(a) + static_cast<float>(std::cos(b));
-  }
-}
-
-float Blend(double t, float high, float low) {
-  return static_cast<float>((1.0 - t) * high + t * low);
-}
-
-ColorA BlendColors(double t, const Color& high, const Color& low) {
-  return {Blend(t, high.r, low.r), Blend(t, high.g, low.g), Blend(t, high.b, low.b), 1.0f};
-}
 
 Color Rgb(const ColorA& c) { return {c.r, c.g, c.b}; }
 
@@ -74,28 +53,29 @@ void Lumatide::SetReference(int i, ReferenceTarget* target) {
 }
 
 double Lumatide::WaveFactor(float u, float v) {
-  return Wave<RoundedTerm::Cosine>(u, v, uxPhase, uxIter, vyPhase, vyIter);
+  return WaveCosineRounded({uxPhase, uxIter, vyPhase, vyIter}, u, v);
 }
 
 ColorA Lumatide::BlendColor(ShadingContext& sc, float u, float v, float, float) {
   // With no sub-map there is nothing to evaluate first: the cached colors are read after the
   // wave, so they need not be kept across its sine and cosine.
+  const WaveShape wave{uxPhase, uxIter, vyPhase, vyIter};
   if (!inputMap[0] && !inputMap[1]) {
-    return BlendColors(WaveFactor(u, v), inputColor[0], inputColor[1]);
+    return WaveBlendColor(wave, u, v, inputColor[0], inputColor[1]);
   }
   const Color low = inputMap[1] ? Rgb(inputMap[1]->EvaluateColor(sc)) : inputColor[1];
   const Color high = inputMap[0] ? Rgb(inputMap[0]->EvaluateColor(sc)) : inputColor[0];
-  return BlendColors(WaveFactor(u, v), high, low);
+  return WaveBlendColor(wave, u, v, high, low);
 }
 
 float Lumatide::BlendMono(ShadingContext& sc, float u, float v, float, float) {
   const float low = inputMap[1] ? inputMap[1]->EvaluateMono(sc) : Mono(inputColor[1]);
   const float high = inputMap[0] ? inputMap[0]->EvaluateMono(sc) : Mono(inputColor[0]);
-  return Blend(WaveFactor(u, v), high, low);
+  return WaveBlendMono({uxPhase, uxIter, vyPhase, vyIter}, u, v, high, low);
 }
 
 ColorA Lumatide::PreviewColor(float u, float v) {
-  const double t = Wave<RoundedTerm::Sine>(u, v, uxPhase, uxIter, vyPhase, vyIter);
+  const double t = WaveSineRounded({uxPhase, uxIter, vyPhase, vyIter}, u, v);
   return BlendColors(t, inputColor[0], inputColor[1]);
 }
 
