@@ -70,6 +70,6 @@ BENCHMARK(BuildPreviewBitmap)->Arg(256)->Arg(1024);
 
 int main(int argc, char** argv) {
   return RunWithRatios(argc, argv,
-                       {{"BuildPreviewBitmap/256", "PlainLoop/256", 1.15},
-                        {"BuildPreviewBitmap/1024", "PlainLoop/1024", 1.15}});
+                       {{"BuildPreviewBitmap/256", "PlainLoop/256", 0.3},
+                        {"BuildPreviewBitmap/1024", "PlainLoop/1024", 0.3}});
 }

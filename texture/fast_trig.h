@@ -32,11 +32,6 @@ struct SinCos {
 };
 
 namespace fast_trig {
-// Off the fast road: out of line, so that the fast road keeps its registers.
-[[gnu::noinline, gnu::cold]] inline SinCos SinCosLibc(double a, double b) {
-  return {std::sin(a), std::cos(b)};
-}
-
 // pi/2 for the plain reduction: two parts of 33 significant bits, so k * part is exact for
 // |k| < 2^20, and the rest; together they hold pi/2 to 2^-122.
 constexpr double PIO2_HI = 0x1.921fb544p+0;
@@ -71,7 +66,7 @@ struct Reduced {
 
 // False where the fast road does not hold: |x| beyond the limit, not a number, or x so close to
 // a multiple of pi/2 that the reduced argument needs more care.
-inline bool ReducePlain(double x, Reduced& out) {
+[[gnu::always_inline]] inline bool ReducePlain(double x, Reduced& out) {
   if (!(std::fabs(x) <= FAST_TRIG_LIMIT)) return false;
   const double shifted = x * TWO_OVER_PI + ROUNDING_SHIFT;
   const double k = shifted - ROUNDING_SHIFT;
@@ -90,14 +85,17 @@ inline bool ReducePlain(double x, Reduced& out) {
   return true;
 }
 
+// c[0] + z c[1] + z^2 c[2] + ..., by Horner's rule.
+[[gnu::always_inline]] inline double Horner(double z, const double (&c)[6]) {
+  double p = c[5];
+  for (int i = 4; i >= 0; --i) p = z * p + c[i];
+  return p;
+}
+
 // sin(hi + lo) = sin hi + lo cos hi + O(lo^2), with cos hi ~ 1 - hi^2 / 2 in the small term.
 inline double SinKernelPlain(double hi, double lo) {
   const double z = hi * hi;
-  double s = z * S6 + S5;
-  s = z * s + S4;
-  s = z * s + S3;
-  s = z * s + S2;
-  s = z * s + S1;
+  const double s = Horner(z, {S1, S2, S3, S4, S5, S6});
   const double small = (-0.5 * z) * lo + lo;
   return hi + ((hi * z) * s + small);
 }
@@ -106,43 +104,26 @@ inline double SinKernelPlain(double hi, double lo) {
 // error of that rounding, which is exact.
 inline double CosKernelPlain(double hi, double lo) {
   const double z = hi * hi;
-  double c = z * C6 + C5;
-  c = z * c + C4;
-  c = z * c + C3;
-  c = z * c + C2;
-  c = z * c + C1;
+  const double c = Horner(z, {C1, C2, C3, C4, C5, C6});
   const double half = 0.5 * z;
   const double w = 1.0 - half;
   return w + ((z * z) * c + (((1.0 - w) - half) - hi * lo));
 }
 
 // sin(k pi/2 + r) for the quadrant k mod 4.
-inline double SinOfQuadrantPlain(const Reduced& r, std::uint64_t quadrant) {
+[[gnu::always_inline]] inline double SinOfQuadrantPlain(const Reduced& r, std::uint64_t quadrant) {
   const double v = (quadrant & 1) ? CosKernelPlain(r.hi, r.lo) : SinKernelPlain(r.hi, r.lo);
   return (quadrant & 2) ? -v : v;
 }
 
-inline double SinPlain(double x) {
-  Reduced r;
-  if (!ReducePlain(x, r)) return std::sin(x);
-  return SinOfQuadrantPlain(r, r.quadrant);
-}
-
-// cos x = sin(x + pi/2): one quadrant on.
-inline double CosPlain(double x) {
-  Reduced r;
-  if (!ReducePlain(x, r)) return std::cos(x);
-  return SinOfQuadrantPlain(r, r.quadrant + 1);
-}
-
 // The same steps as the plain build, a in lane 0 and b in lane 1, with no branch but the one
-// to the C library (for both, where either lane leaves the fast road). The reduction takes pi/2
+// that gives up (false) where either lane leaves the fast road. The reduction takes pi/2
 // as three doubles: x - k * PIO2 is a multiple of 2^-53 below 1, so exact; hi is then within a
 // factor 2 of it, so their difference is exact, and lo is hi's rounding error to within an ulp
 // of lo. Each lane's quadrant picks the polynomial it needs before the reduction ends; the
 // polynomial goes by Estrin's scheme, which shortens the chain of dependent steps. With FMA the
 // cosine also keeps the rounding error of z = hi^2.
-LUMATIDE_FMA_TARGET inline SinCos SinCosFused(double a, double b) {
+LUMATIDE_FMA_TARGET inline bool SinCosFused(double a, double b, SinCos& out) {
   const __m128d x = _mm_set_pd(b, a);
   const __m128d signBit = _mm_set1_pd(-0.0);
   const __m128d shifted =
@@ -152,7 +133,7 @@ LUMATIDE_FMA_TARGET inline SinCos SinCosFused(double a, double b) {
   const __m128d onRoad =
       _mm_and_pd(_mm_cmp_pd(_mm_andnot_pd(signBit, x), _mm_set1_pd(FAST_TRIG_LIMIT), _CMP_LE_OQ),
                  _mm_cmp_pd(_mm_andnot_pd(signBit, r1), _mm_set1_pd(TINY_REDUCED), _CMP_GE_OQ));
-  if (_mm_movemask_pd(onRoad) != 3) return SinCosLibc(a, b);
+  if (_mm_movemask_pd(onRoad) != 3) return false;
 
   // cos b = sin(b + pi/2): lane 1 one quadrant on. Odd quadrants take the cosine's kernel.
   const __m128i quadrant = _mm_add_epi64(_mm_castpd_si128(shifted), _mm_set_epi64x(1, 0));
@@ -186,17 +167,24 @@ LUMATIDE_FMA_TARGET inline SinCos SinCosFused(double a, double b) {
   const __m128d scale = _mm_blendv_pd(_mm_mul_pd(hi, z), zz, odd);
   const __m128d small = _mm_blendv_pd(smallS, smallC, odd);
   const __m128d v = _mm_xor_pd(_mm_add_pd(base, _mm_fmadd_pd(scale, p, small)), sign);
-  return {_mm_cvtsd_f64(v), _mm_cvtsd_f64(_mm_unpackhi_pd(v, v))};
+  out = {_mm_cvtsd_f64(v), _mm_cvtsd_f64(_mm_unpackhi_pd(v, v))};
+  return true;
 }
 }  // namespace fast_trig
 
-// sin a and cos b by the build named; Fused::Yes only where the CPU has FMA, from a function
-// compiled with LUMATIDE_FMA_TARGET.
+// sin a and cos b by the build named, or false where they leave the fast road (the caller
+// then takes the C library's). Fused::Yes only where the CPU has AVX2 and FMA, from a function
+// compiled for them.
 template <Fused F>
-[[gnu::always_inline]] inline SinCos FastSinCos(double a, double b) {
+[[gnu::always_inline]] inline bool FastSinCos(double a, double b, SinCos& out) {
   if constexpr (F == Fused::Yes) {
-    return fast_trig::SinCosFused(a, b);
+    return fast_trig::SinCosFused(a, b, out);
   } else {
-    return {fast_trig::SinPlain(a), fast_trig::CosPlain(b)};
+    fast_trig::Reduced ra, rb;
+    if (!fast_trig::ReducePlain(a, ra) || !fast_trig::ReducePlain(b, rb)) return false;
+    // cos b = sin(b + pi/2): one quadrant on.
+    out = {fast_trig::SinOfQuadrantPlain(ra, ra.quadrant),
+           fast_trig::SinOfQuadrantPlain(rb, rb.quadrant + 1)};
+    return true;
   }
 }

@@ -1,21 +1,15 @@
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
-#include "host/float_convert.h"
 #include "texture/lumatide.h"
+#include "texture/preview_rows.h"
+#include "texture/wave_blend.h"
 
 namespace {
-// One channel to 16 bits: clamped into [0, 1] first, so colors the wave pushes past the two
-// inputs show as the nearest displayable value rather than wrapping around.
-std::uint16_t Channel16(float c) {
-  if (!(c >= 0.0f)) return 0;  // below zero, or not a number
-  if (c > 1.0f) c = 1.0f;
-  std::int64_t n = 0;
-  if (!TruncateToInt64(static_cast<double>(c) * 65535.0, n)) return 0;
-  return static_cast<std::uint16_t>(n & 0xFFFF);
-}
-
 constexpr int MAX_PREVIEW_SIZE = 0xFFFF;  // what the description's 16-bit width can hold
 }  // namespace
 
@@ -52,24 +46,35 @@ Bitmap* Lumatide::BuildPreviewBitmap(int size) {
   info.SetType(BMM_TRUE_64);
   Bitmap* bitmap = TheManager->Create(&info);
   if (!bitmap) return nullptr;
+  // PreviewRow packs each pixel into 64 bits in the channels' order in memory.
+  static_assert(sizeof(BMM_Color_64) == sizeof(std::uint64_t) &&
+                std::is_trivially_copyable_v<BMM_Color_64> &&
+                std::endian::native == std::endian::little);
   std::unique_ptr<BMM_Color_64[]> row(new (std::nothrow) BMM_Color_64[size]());
-  if (!row) {
+  std::unique_ptr<std::uint64_t[]> packed(new (std::nothrow) std::uint64_t[size]);
+  std::unique_ptr<float[]> sines(new (std::nothrow) float[size]);
+  if (!row || !packed || !sines) {
     delete bitmap;
     return nullptr;
   }
   if (size == 0) return bitmap;
 
   // u and v accumulate by single-precision steps; each row starts on its edge at u = 0 while
-  // v samples the row's centre.
+  // v samples the row's centre. So every row meets the same u, and the sine term (rounded to
+  // 32 bits) is worked out once per column, the cosine once per row.
+  const WaveShape wave{uxPhase, uxIter, vyPhase, vyIter};
   const float d = 1.0f / static_cast<float>(size);
+  float u = 0.0f;
+  for (int x = 0; x < size; ++x) {
+    sines[x] = PreviewSine(wave, u);
+    u = u + d;
+  }
   float v = static_cast<float>(1.0 - 0.5 * (1.0 / size));
   for (int y = 0; y < size; ++y) {
-    float u = 0.0f;
-    for (int x = 0; x < size; ++x) {
-      const ColorA c = PreviewColor(u, v);
-      row[x] = {Channel16(c.r), Channel16(c.g), Channel16(c.b), 0xFFFF};
-      u = u + d;
-    }
+    PreviewRow(sines.get(), static_cast<std::size_t>(size), PreviewCosine(wave, v),
+               inputColor[0], inputColor[1], packed.get());
+    std::memcpy(static_cast<void*>(row.get()), packed.get(),
+                static_cast<std::size_t>(size) * sizeof(BMM_Color_64));
     bitmap->PutPixels(0, y, size, row.get());
     v = v - d;
   }

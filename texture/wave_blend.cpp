@@ -76,8 +76,12 @@ double WaveCosineRounded(const WaveShape& w, float u, float v) {
 }
 
 double WaveSineRounded(const WaveShape& w, float u, float v) {
-  return static_cast<float>(std::sin(UArgument(w, u))) + std::cos(VArgument(w, v));
+  return PreviewSine(w, u) + PreviewCosine(w, v);
 }
+
+float PreviewSine(const WaveShape& w, float u) { return static_cast<float>(std::sin(UArgument(w, u))); }
+
+double PreviewCosine(const WaveShape& w, float v) { return std::cos(VArgument(w, v)); }
 
 ColorA WaveBlendColorOf(Fused f, const WaveShape& w, float u, float v, const Color& high,
                         const Color& low) {

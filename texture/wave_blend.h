@@ -13,8 +13,10 @@ struct WaveShape {
 
 // t with the cosine term rounded, as the color and mono blends take it.
 double WaveCosineRounded(const WaveShape& w, float u, float v);
-// t with the sine term rounded, as the preview takes it.
+// t with the sine term rounded, as the preview takes it: PreviewSine(w, u) + PreviewCosine(w, v).
 double WaveSineRounded(const WaveShape& w, float u, float v);
+float PreviewSine(const WaveShape& w, float u);
+double PreviewCosine(const WaveShape& w, float v);
 
 inline float BlendChannel(double t, float high, float low) {
   return static_cast<float>((1.0 - t) * high + t * low);

@@ -1,13 +1,17 @@
 // The pixels of the preview bitmap: where each one is sampled and how its channels become
-// 16-bit values.
+// 16-bit values; on every instruction set its vector loop is built for, bit for bit what the
+// scalar formula gives.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "app/wave_formula.h"
 #include "host/float_convert.h"
 #include "support/case_name.h"
 #include "support/host_mocks.h"
@@ -19,13 +23,41 @@ using ::testing::AnyNumber;
 namespace {
 class PixelTest : public TextureTest {
  protected:
-  // The preview through the stand-in bitmap manager, rows top first.
+  // The preview through the stand-in bitmap manager, rows top first: built on each instruction
+  // set this CPU has among those the vector loop is compiled for, and on every one equal to
+  // the scalar path's.
   std::vector<BMM_Color_64> Render(int size) {
+    const std::vector<BMM_Color_64> scalar = ScalarPath(size);
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+      hwy::SetSupportedTargetsForTest(target);
+      EXPECT_EQ(RenderOnce(size), scalar) << hwy::TargetName(target);
+    }
+    hwy::SetSupportedTargetsForTest(0);
+    return scalar;
+  }
+
+ private:
+  std::vector<BMM_Color_64> RenderOnce(int size) {
     std::unique_ptr<Bitmap> b(texture->BuildPreviewBitmap(size));
     EXPECT_NE(b, nullptr);
     if (!b) return {};
     std::vector<BMM_Color_64> pixels(static_cast<std::size_t>(size) * size);
     for (int y = 0; y < size; ++y) b->GetPixels(0, y, size, &pixels[y * size]);
+    return pixels;
+  }
+
+  // Pixel by pixel: the preview color at the accumulated position, each channel to 16 bits.
+  std::vector<BMM_Color_64> ScalarPath(int size) {
+    std::vector<BMM_Color_64> pixels;
+    const float d = 1.0f / static_cast<float>(size);
+    float v = static_cast<float>(1.0 - 0.5 * (1.0 / size));
+    for (int y = 0; y < size; ++y, v = v - d) {
+      float u = 0.0f;
+      for (int x = 0; x < size; ++x, u = u + d) {
+        const ColorA c = texture->PreviewColor(u, v);
+        pixels.push_back({Channel16(c.r), Channel16(c.g), Channel16(c.b), 0xFFFF});
+      }
+    }
     return pixels;
   }
 };
@@ -130,6 +162,26 @@ TEST_F(PixelTest, DefaultInputsBeyondTheirRangeShowClampedNotWrapped) {
     }
   }
   EXPECT_GT(beyond, 0) << "the defaults should leave [0, 1] somewhere";
+}
+
+// Sizes that leave every count of lanes over at a row's end, and colors that take the channels
+// past both ends of [0, 1], to infinity and to not a number.
+TEST_F(PixelTest, EveryInstructionSetGivesTheScalarPathsPixels) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<std::pair<Color, Color>> colors = {
+      {Color(0.8f, 0.2f, 0.7f), Color(1.0f, 0.0f, 0.0f)},
+      {Color(2.0f, -1.0f, 0.5f), Color(-0.0f, 3e38f, nan)},
+      {Color(inf, -inf, 1.0f), Color(0.0f, 1.0f, -inf)}};
+  texture->SetUXIter(0.013f, 0);
+  for (int size : {2, 5, 7, 9, 33, 257}) {
+    for (const auto& [high, low] : colors) {
+      texture->inputColor[0] = high;
+      texture->inputColor[1] = low;
+      const std::vector<BMM_Color_64> pixels = Render(size);
+      EXPECT_EQ(pixels.size(), static_cast<std::size_t>(size) * size);
+    }
+  }
 }
 
 TEST_F(PixelTest, SubMapsPlayNoPartInThePreview) {

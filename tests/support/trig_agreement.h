@@ -18,12 +18,22 @@
 #include "texture/fast_trig.h"
 #include "texture/wave_blend.h"
 
-// One of the pair alone: the other argument is one on the fast road, so that the pair's road
-// is its own.
-LUMATIDE_FMA_TARGET inline double FusedSin(double x) { return FastSinCos<Fused::Yes>(x, 1.0).sinA; }
-LUMATIDE_FMA_TARGET inline double FusedCos(double x) { return FastSinCos<Fused::Yes>(1.0, x).cosB; }
-inline double PlainSin(double x) { return FastSinCos<Fused::No>(x, 1.0).sinA; }
-inline double PlainCos(double x) { return FastSinCos<Fused::No>(1.0, x).cosB; }
+// One of the pair alone, as the texture takes it: ours on the fast road, the C library's off
+// it. The other argument is on the fast road, so that the pair's road is this one's.
+template <Fused F>
+[[gnu::always_inline]] inline double SinAlone(double x) {
+  SinCos r;
+  return FastSinCos<F>(x, 1.0, r) ? r.sinA : std::sin(x);
+}
+template <Fused F>
+[[gnu::always_inline]] inline double CosAlone(double x) {
+  SinCos r;
+  return FastSinCos<F>(1.0, x, r) ? r.cosB : std::cos(x);
+}
+LUMATIDE_FMA_TARGET inline double FusedSin(double x) { return SinAlone<Fused::Yes>(x); }
+LUMATIDE_FMA_TARGET inline double FusedCos(double x) { return CosAlone<Fused::Yes>(x); }
+inline double PlainSin(double x) { return SinAlone<Fused::No>(x); }
+inline double PlainCos(double x) { return CosAlone<Fused::No>(x); }
 
 // The builds this CPU can run.
 inline std::vector<Fused> Builds() {
