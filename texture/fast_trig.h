@@ -116,6 +116,21 @@ inline double CosKernelPlain(double hi, double lo) {
   return (quadrant & 2) ? -v : v;
 }
 
+// The six coefficients for two lanes, each lane the sine's (S) or the cosine's (C).
+struct KernelCoefficients {
+  alignas(16) double lanes[6][2];
+};
+constexpr KernelCoefficients KernelPair(bool cos0, bool cos1) {
+  const double s[6] = {S1, S2, S3, S4, S5, S6}, c[6] = {C1, C2, C3, C4, C5, C6};
+  KernelCoefficients k{};
+  for (int i = 0; i < 6; ++i) k.lanes[i][0] = cos0 ? c[i] : s[i], k.lanes[i][1] = cos1 ? c[i] : s[i];
+  return k;
+}
+// By a movemask of which lanes take the cosine's: bit 0 lane 0, bit 1 lane 1.
+inline constexpr KernelCoefficients KERNEL_PAIRS[4] = {
+    KernelPair(false, false), KernelPair(true, false), KernelPair(false, true),
+    KernelPair(true, true)};
+
 // The same steps as the plain build, a in lane 0 and b in lane 1, with no branch but the one
 // that gives up (false) where either lane leaves the fast road. The reduction takes pi/2
 // as three doubles: x - k * PIO2 is a multiple of 2^-53 below 1, so exact; hi is then within a
@@ -141,8 +156,10 @@ LUMATIDE_FMA_TARGET inline bool SinCosFused(double a, double b, SinCos& out) {
   const __m128d odd = _mm_castsi128_pd(_mm_cmpeq_epi64(_mm_and_si128(quadrant, one), one));
   const __m128d sign =
       _mm_castsi128_pd(_mm_slli_epi64(_mm_and_si128(quadrant, _mm_set1_epi64x(2)), 62));
-  auto pick = [odd](double s, double c) LUMATIDE_FMA_TARGET {
-    return _mm_blendv_pd(_mm_set1_pd(s), _mm_set1_pd(c), odd);
+  // The coefficients for this pair of kernels, one row of the table by the lanes' parities.
+  const KernelCoefficients& coefficient = KERNEL_PAIRS[_mm_movemask_pd(odd)];
+  auto pick = [&coefficient](int i) LUMATIDE_FMA_TARGET {
+    return _mm_load_pd(coefficient.lanes[i]);
   };
 
   const __m128d hi = _mm_fnmadd_pd(k, _mm_set1_pd(PIO2_TAIL), r1);
@@ -150,9 +167,9 @@ LUMATIDE_FMA_TARGET inline bool SinCosFused(double a, double b, SinCos& out) {
       k, _mm_set1_pd(PIO2_TAIL2), _mm_fnmadd_pd(k, _mm_set1_pd(PIO2_TAIL), _mm_sub_pd(r1, hi)));
   const __m128d z = _mm_mul_pd(hi, hi);
   const __m128d zz = _mm_mul_pd(z, z);
-  const __m128d p01 = _mm_fmadd_pd(z, pick(S2, C2), pick(S1, C1));
-  const __m128d p23 = _mm_fmadd_pd(z, pick(S4, C4), pick(S3, C3));
-  const __m128d p45 = _mm_fmadd_pd(z, pick(S6, C6), pick(S5, C5));
+  const __m128d p01 = _mm_fmadd_pd(z, pick(1), pick(0));
+  const __m128d p23 = _mm_fmadd_pd(z, pick(3), pick(2));
+  const __m128d p45 = _mm_fmadd_pd(z, pick(5), pick(4));
   const __m128d p = _mm_fmadd_pd(zz, _mm_fmadd_pd(zz, p45, p23), p01);
 
   // sin: hi + (hi z) p + (lo - z/2 lo).
