@@ -1,13 +1,17 @@
 // EvaluateColor through the stand-in coordinate generator and sampler, against the bare
-// wave-blend formula in a plain loop over the same samples.
+// wave-blend formula in a plain loop over the same samples; and the sine and cosine alone, ours
+// against the C library's, on the same samples' arguments.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "bench/counting_allocator.h"
 #include "bench/ratio_reporter.h"
 #include "bench/wave_baseline.h"
 #include "host/shading_context.h"
+#include "texture/cpu_features.h"
+#include "texture/fast_trig.h"
 #include "texture/lumatide.h"
 
 namespace {
@@ -50,10 +54,58 @@ void EvaluateColor(benchmark::State& state) {
   texture->DeleteMe();
 }
 
+struct Arguments {
+  double a, b;
+};
+
+// The default texture's sine and cosine arguments at the samples.
+const std::vector<Arguments>& SampleArguments() {
+  static const std::vector<Arguments> arguments = [] {
+    std::vector<Arguments> out;
+    for (const Sample& s : Samples()) {
+      out.push_back({static_cast<double>(s.u) / 0.1f + 1.5f, static_cast<double>(s.v) / 0.1f + 2.0f});
+    }
+    return out;
+  }();
+  return arguments;
+}
+
+void LibcSinCos(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const Arguments& x : SampleArguments()) {
+      double s = std::sin(x.a), c = std::cos(x.b);
+      benchmark::DoNotOptimize(s);
+      benchmark::DoNotOptimize(c);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(SampleArguments().size()));
+}
+
+template <Fused F>
+[[gnu::always_inline]] inline void OurPairs() {
+  for (const Arguments& x : SampleArguments()) {
+    SinCos r;
+    if (!FastSinCos<F>(x.a, x.b, r)) r = {std::sin(x.a), std::cos(x.b)};
+    benchmark::DoNotOptimize(r);
+  }
+}
+LUMATIDE_FMA_TARGET void FusedPairs() { OurPairs<Fused::Yes>(); }
+void PlainPairs() { OurPairs<Fused::No>(); }
+
+// As the texture picks the build for this CPU.
+void OurSinCos(benchmark::State& state) {
+  const bool fused = CpuHasAvx2Fma();
+  for (auto _ : state) fused ? FusedPairs() : PlainPairs();
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(SampleArguments().size()));
+}
+
 BENCHMARK(BareFormula);
 BENCHMARK(EvaluateColor);
+BENCHMARK(LibcSinCos);
+BENCHMARK(OurSinCos);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWithRatios(argc, argv, {{"EvaluateColor", "BareFormula", 1.3}});
+  return RunWithRatios(argc, argv, {{"EvaluateColor", "BareFormula", 0.9},
+                                    {"OurSinCos", "LibcSinCos", 1.0}});
 }
