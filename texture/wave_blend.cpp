@@ -28,7 +28,7 @@ namespace {
 constexpr double SIGN_CLEARANCE = 0x1p-46;
 constexpr double CHANNEL_MARGIN = 0x1p-44;
 
-// Up to three channels and the cosine term, checked together.
+// Up to three channels, checked together.
 typedef double Doubles4 __attribute__((vector_size(32)));
 typedef float Floats4 __attribute__((vector_size(16)));
 typedef std::int32_t Ints4 __attribute__((vector_size(16)));
