@@ -54,10 +54,10 @@ void InfoCommand::Define(CLI::App& app) {
 }
 
 int InfoCommand::Run() {
-  if (pluginPath.empty()) pluginPath = DefaultPluginPath();
   ClassRegistry registry;
   std::string error;
-  const ClassRegistry::Library* lib = registry.LoadLibrary(pluginPath, error);
+  PluginPlace place;
+  const ClassRegistry::Library* lib = LoadPlugin(registry, pluginPath, place, error);
   if (!lib) return Fail("info", EXIT_RUNTIME, error);
   if (json) {
     nlohmann::ordered_json classes = nlohmann::ordered_json::array();
@@ -72,12 +72,13 @@ int InfoCommand::Run() {
       classes.push_back(c);
     }
     const nlohmann::ordered_json out = {{"program", ProgramJson()},
-                                {"library", LibraryJson(*lib)},
+                                {"library", LibraryJson(*lib, place)},
                                 {"classes", classes}};
     std::fputs(JsonText(out).c_str(), stdout);
     return 0;
   }
   std::printf("library:     %s\n", Printable(lib->path).c_str());
+  std::printf("found:       %s\n", FoundText(place).c_str());
   std::printf("description: %s\n", lib->description.c_str());
   std::printf("version:     %u\n", lib->version);
   std::printf("classes:     %zu\n", lib->classes.size());

@@ -84,8 +84,9 @@ json ProgramJson() {
   return {{"name", "lumatide-host"}, {"version", LUMATIDE_VERSION}};
 }
 
-json LibraryJson(const ClassRegistry::Library& lib) {
+json LibraryJson(const ClassRegistry::Library& lib, const PluginPlace& place) {
   return {{"path", lib.path},
+          {"found_by", place.foundBy},
           {"description", lib.description},
           {"version", lib.version},
           {"exports", {"LibDescription", "LibNumberClasses", "LibClassDesc", "LibVersion"}}};

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/plugin_location.h"
 #include "host/reference.h"
 #include "standin/class_registry.h"
 
 // This program's name and version.
 nlohmann::ordered_json ProgramJson();
-// The library as its exports describe it.
-nlohmann::ordered_json LibraryJson(const ClassRegistry::Library& lib);
+// The library as its exports describe it, and where it was found.
+nlohmann::ordered_json LibraryJson(const ClassRegistry::Library& lib, const PluginPlace& place);
 // A class descriptor of the library.
 nlohmann::ordered_json ClassJson(ClassDesc& desc);
 // objects as SceneFile::Objects lists them, each referring to the others by index. Defaults

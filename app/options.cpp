@@ -209,7 +209,8 @@ const FlagDef JSON{{"--json", 0, "", G::OUTPUT,
                     "print JSON for scripts instead of text (its schema is in the README)"}};
 
 const OptionDef<std::string> PLUGIN{
-    {"--plugin", 0, "PATH", G::TEXTURE, "the plug-in library to load (default: the lumatide.DLT beside this program)"},
+    {"--plugin", 0, "PATH", G::TEXTURE, "the plug-in library to load; without it, the one LUMATIDE_PLUGIN names, else the one "
+     "installed in ../lib/lumatide/ from this program's folder, else the one beside this program"},
     AnyText("a plug-in file"),
     "",
     ""};

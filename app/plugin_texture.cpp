@@ -9,31 +9,31 @@ PluginTexture::~PluginTexture() {
   if (map) map->DeleteMe();
 }
 
-ClassDesc* PluginTexture::LoadLibrary(const std::string& path, std::string& error) {
-  library = registry.LoadLibrary(path, error);
+ClassDesc* PluginTexture::LoadLibrary(const std::string& plugin, std::string& error) {
+  library = LoadPlugin(registry, plugin, place, error);
   if (!library) return nullptr;
   RegisterBuiltInClasses(registry);
   for (ClassDesc* desc : library->classes) {
     if (desc->SuperClassCode() == TEXMAP_CLASS_CODE) return textureClass = desc;
   }
-  error = path + ": the plug-in offers no texture map";
+  error = place.path + ": the plug-in offers no texture map";
   return nullptr;
 }
 
-bool PluginTexture::Load(const std::string& path, std::string& error) {
-  ClassDesc* desc = LoadLibrary(path, error);
+bool PluginTexture::Load(const std::string& plugin, std::string& error) {
+  ClassDesc* desc = LoadLibrary(plugin, error);
   if (!desc) return false;
   ReferenceTarget* object = desc->CreateInstance(0);
   map = dynamic_cast<TextureMap*>(object);
   if (map) return true;
   if (object) object->DeleteMe();
-  error = path + ": class \"" + desc->DisplayName() + "\" could not create a texture";
+  error = place.path + ": class \"" + desc->DisplayName() + "\" could not create a texture";
   return false;
 }
 
-bool PluginTexture::LoadScene(const std::string& path, const std::string& scenePath,
+bool PluginTexture::LoadScene(const std::string& plugin, const std::string& scenePath,
                               std::string& error) {
-  if (!LoadLibrary(path, error)) return false;
+  if (!LoadLibrary(plugin, error)) return false;
   ReferenceTarget* root = SceneFile::Load(registry, scenePath, error);
   if (!root) return false;
   map = dynamic_cast<TextureMap*>(root);

@@ -3,6 +3,7 @@
 // class registry, the texture created by its class descriptor.
 #include <string>
 
+#include "app/plugin_location.h"
 #include "host/mtlbase.h"
 #include "host/paramblock.h"
 #include "standin/class_registry.h"
@@ -15,13 +16,13 @@ class PluginTexture {
   // Deletes the texture as the host does, before the library is unloaded.
   ~PluginTexture();
 
-  // Loads the library at path and creates a texture of its first texture-map class. False,
-  // with a one-line error, when the file is missing, is no plug-in, or offers no texture.
-  bool Load(const std::string& path, std::string& error);
-  // Loads the library at path, then the scene file whose root becomes the texture. False,
-  // with a one-line error naming the file, when either cannot be loaded or the root is no
-  // texture map.
-  bool LoadScene(const std::string& path, const std::string& scenePath, std::string& error);
+  // Loads the library (plugin: the --plugin value, or "" to find it as LoadPlugin does) and
+  // creates a texture of its first texture-map class. False, with a one-line error, when the
+  // file is missing, is no plug-in, or offers no texture.
+  bool Load(const std::string& plugin, std::string& error);
+  // Loads the library, then the scene file whose root becomes the texture. False, with a
+  // one-line error naming the file, when either cannot be loaded or the root is no texture map.
+  bool LoadScene(const std::string& plugin, const std::string& scenePath, std::string& error);
   // A new texture map by its kind: "checker" and "solid" are the host's own, "lumatide" the
   // plug-in's texture class; none for another kind. Call after Load or LoadScene.
   TextureMap* CreateMap(const std::string& kind);
@@ -33,13 +34,16 @@ class PluginTexture {
   // The loaded library, and the registry that knows its classes and the host's own.
   const ClassRegistry::Library& Library() const { return *library; }
   const ClassRegistry& Registry() const { return registry; }
+  // Where the library was found.
+  const PluginPlace& Place() const { return place; }
 
  private:
   // The library's first texture-map class, after loading it into a registry that also
   // knows the host's own classes.
-  ClassDesc* LoadLibrary(const std::string& path, std::string& error);
+  ClassDesc* LoadLibrary(const std::string& plugin, std::string& error);
 
   ClassRegistry registry;
+  PluginPlace place;
   const ClassRegistry::Library* library = nullptr;
   ClassDesc* textureClass = nullptr;
   TextureMap* map = nullptr;

@@ -88,7 +88,6 @@ std::string SceneInfoCommand::Check() const {
 
 int SceneInfoCommand::Run() {
   std::string error;
-  if (pluginPath.empty()) pluginPath = DefaultPluginPath();
   PluginTexture plugin;
   if (!plugin.LoadScene(pluginPath, path, error)) {
     return Fail("scene info", EXIT_RUNTIME, error);
@@ -98,7 +97,7 @@ int SceneInfoCommand::Run() {
   for (std::size_t i = 0; i < objects.size(); ++i) numbers[objects[i]] = i;
   if (json) {
     const nlohmann::ordered_json out = {{"program", ProgramJson()},
-                                {"library", LibraryJson(plugin.Library())},
+                                {"library", LibraryJson(plugin.Library(), plugin.Place())},
                                 {"scene", path},
                                 {"objects", ObjectsJson(objects, plugin.Registry())}};
     std::fputs(JsonText(out).c_str(), stdout);

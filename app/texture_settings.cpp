@@ -123,13 +123,12 @@ bool TextureSettings::Apply(IParamBlock& block, std::string& error) const {
 
 int TextureSettings::MakeTexture(PluginTexture& texture, std::string& error) const {
   if (error = Check(); !error.empty()) return EXIT_USAGE;
-  const std::string plugin = pluginPath.empty() ? DefaultPluginPath() : pluginPath;
-  const bool loaded = scenePath.empty() ? texture.Load(plugin, error)
-                                        : texture.LoadScene(plugin, scenePath, error);
+  const bool loaded = scenePath.empty() ? texture.Load(pluginPath, error)
+                                        : texture.LoadScene(pluginPath, scenePath, error);
   if (!loaded) return EXIT_RUNTIME;
   IParamBlock* block = texture.Parameters();
   if (!block) {
-    error = (scenePath.empty() ? plugin : scenePath) + ": the texture has no parameter block";
+    error = (scenePath.empty() ? texture.Place().path : scenePath) + ": the texture has no parameter block";
     return EXIT_RUNTIME;
   }
   if (!Apply(*block, error)) return EXIT_USAGE;

@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/plugin_location.h"
 #include "standin/class_registry.h"
+#include "standin/printable_text.h"
 
 const CommandHelp& VersionCommand::Help() const {
   static const CommandHelp HELP{"Print this program's version and the plug-in's.", "", {}, ""};
@@ -16,10 +17,11 @@ int VersionCommand::Run() {
   std::printf("lumatide-host %s\n", LUMATIDE_VERSION);
   ClassRegistry registry;
   std::string error;
-  const std::string path = DefaultPluginPath();
-  const ClassRegistry::Library* lib = registry.LoadLibrary(path, error);
+  PluginPlace place;
+  const ClassRegistry::Library* lib = LoadPlugin(registry, "", place, error);
   if (!lib) return Fail("", EXIT_RUNTIME, error);
   // LibVersion's number, then where the plug-in was found and what it says it is.
-  std::printf("plug-in %u: %s (%s)\n", lib->version, lib->path.c_str(), lib->description.c_str());
+  std::printf("plug-in %u: %s, %s (%s)\n", lib->version, Printable(lib->path).c_str(),
+              FoundText(place).c_str(), lib->description.c_str());
   return 0;
 }

@@ -17,7 +17,7 @@ const TempFolder& Capture() {
 }
 
 // Only calls that are safe between fork and exec.
-[[noreturn]] void StartChild(char* const* argv, const std::filesystem::path& folder,
+[[noreturn]] void StartChild(char* const* argv, char* const* environment, const std::filesystem::path& folder,
                              const ProcessSetup& setup, const std::string& outPath,
                              const std::string& errPath) {
   const int out = open(setup.out.empty() ? outPath.c_str() : setup.out.c_str(),
@@ -38,7 +38,7 @@ const TempFolder& Capture() {
     const rlimit size{bytes, bytes};
     if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(127);
   }
-  execv(argv[0], argv);
+  execve(argv[0], argv, environment);
   _exit(127);
 }
 }  // namespace
@@ -53,8 +53,20 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
   std::vector<char*> pointers;
   for (std::string& a : copies) pointers.push_back(a.data());
   pointers.push_back(nullptr);
+  // The environment is made before the fork: nothing after it may allocate.
+  std::vector<std::string> variables = setup.environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& v : setup.environment) replaced |= v.rfind(name, 0) == 0;
+    if (!replaced) variables.push_back(entry);
+  }
+  std::vector<char*> environment;
+  for (std::string& v : variables) environment.push_back(v.data());
+  environment.push_back(nullptr);
   pid = fork();
-  if (pid == 0) StartChild(pointers.data(), folder, setup, outPath, errPath);
+  if (pid == 0) StartChild(pointers.data(), environment.data(), folder, setup, outPath, errPath);
 }
 
 ChildProcess::~ChildProcess() {
