@@ -40,56 +40,18 @@ std::string Entry(const std::string& name, const std::string& text, std::size_t 
   return Wrapped(text, column, head);
 }
 
-std::string OptionName(const CLI::Option& option) {
-  std::string name;
-  const auto& shorts = option.get_snames();
-  name = shorts.empty() ? "    " : "-" + shorts.front() + ", ";
-  name += "--" + option.get_lnames().front();
-  if (option.get_type_size_max() > 0) name += " " + option.get_type_name();
-  return name;
-}
-
-std::string OptionText(const CLI::Option& option) {
-  std::string text = option.get_description();
-  if (!option.get_default_str().empty()) text += " (default: " + option.get_default_str() + ")";
-  return text;
-}
-
 std::string Usage(const CLI::App& app) {
-  const std::string name = "lumatide-host" + (app.get_parent() ? " " + CommandName(app) : "");
-  if (!app.get_parent()) {
-    return "Usage: " + name + " COMMAND [OPTIONS]\n       " + name + " help COMMAND\n       " +
-           name + " --version\n";
-  }
-  std::string usage = "Usage: " + name;
-  if (!app.get_subcommands({}).empty()) return usage + " COMMAND [OPTIONS]\n";
-  for (const CLI::Option* p : app.get_options([](const CLI::Option* o) { return o->get_positional(); })) {
-    const bool many = p->get_items_expected_max() > 1;
-    usage += many ? " [" + p->get_name() + "...]" : " " + p->get_name();
-  }
-  return usage + " [OPTIONS]\n";
+  std::string out;
+  for (const std::string& line : UsageLines(app)) out += (out.empty() ? "Usage: " : "       ") + line + "\n";
+  return out;
 }
 
 std::string Options(const CLI::App& app) {
-  std::vector<std::string> groups;
-  for (int g = 0; g <= static_cast<int>(OptionGroup::PERFORMANCE); ++g) {
-    groups.push_back(GroupTitle(static_cast<OptionGroup>(g)));
-  }
   std::string out;
-  auto list = [&](const std::string& title, auto wanted) {
-    const auto options = app.get_options([&](const CLI::Option* o) {
-      return o->nonpositional() && wanted(o->get_group());
-    });
-    if (options.empty()) return;
+  for (const auto& [title, options] : OptionsByGroup(app)) {
     out += "\n" + title + ":\n";
     for (const CLI::Option* o : options) out += Entry(OptionName(*o), OptionText(*o), NAME_COLUMN);
-  };
-  for (const std::string& group : groups) {
-    list(group, [&](const std::string& g) { return g == group; });
   }
-  list(app.get_parent() ? "Help" : "Options", [&](const std::string& g) {
-    return std::find(groups.begin(), groups.end(), g) == groups.end();
-  });
   return out;
 }
 
@@ -118,6 +80,54 @@ std::string Commands(const CommandLine& cli, const CLI::App& app) {
   return out;
 }
 }  // namespace
+
+std::string OptionName(const CLI::Option& option) {
+  std::string name;
+  const auto& shorts = option.get_snames();
+  name = shorts.empty() ? "    " : "-" + shorts.front() + ", ";
+  name += "--" + option.get_lnames().front();
+  if (option.get_type_size_max() > 0) name += " " + option.get_type_name();
+  return name;
+}
+
+std::string OptionText(const CLI::Option& option) {
+  std::string text = option.get_description();
+  if (!option.get_default_str().empty()) text += " (default: " + option.get_default_str() + ")";
+  return text;
+}
+
+std::vector<std::string> UsageLines(const CLI::App& app) {
+  const std::string name = "lumatide-host" + (app.get_parent() ? " " + CommandName(app) : "");
+  if (!app.get_parent()) return {name + " COMMAND [OPTIONS]", name + " help COMMAND", name + " --version"};
+  if (!app.get_subcommands({}).empty()) return {name + " COMMAND [OPTIONS]"};
+  std::string usage = name;
+  for (const CLI::Option* p : app.get_options([](const CLI::Option* o) { return o->get_positional(); })) {
+    const bool many = p->get_items_expected_max() > 1;
+    usage += many ? " [" + p->get_name() + "...]" : " " + p->get_name();
+  }
+  return {usage + " [OPTIONS]"};
+}
+
+std::vector<std::pair<std::string, std::vector<const CLI::Option*>>> OptionsByGroup(const CLI::App& app) {
+  std::vector<std::string> groups;
+  for (int g = 0; g <= static_cast<int>(OptionGroup::PERFORMANCE); ++g) {
+    groups.push_back(GroupTitle(static_cast<OptionGroup>(g)));
+  }
+  std::vector<std::pair<std::string, std::vector<const CLI::Option*>>> out;
+  auto list = [&](const std::string& title, auto wanted) {
+    const auto options = app.get_options([&](const CLI::Option* o) {
+      return o->nonpositional() && wanted(o->get_group());
+    });
+    if (!options.empty()) out.push_back({title, options});
+  };
+  for (const std::string& group : groups) {
+    list(group, [&](const std::string& g) { return g == group; });
+  }
+  list(app.get_parent() ? "Help" : "Options", [&](const std::string& g) {
+    return std::find(groups.begin(), groups.end(), g) == groups.end();
+  });
+  return out;
+}
 
 std::string HelpPage(const CommandLine& cli, const CLI::App& app) {
   const CommandHelp& help = cli.HelpOf(app);

@@ -1,0 +1,9 @@
+#pragma once
+// The bash completion of lumatide-host, written from the command line's own definitions:
+// the commands, each command's options, file names where an option or argument takes a file.
+#include <string>
+
+class CommandLine;
+
+// A script for bash-completion that defines _lumatide_host and binds it to lumatide-host.
+std::string BashCompletion(const CommandLine& cli);

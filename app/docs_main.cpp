@@ -1,0 +1,29 @@
+// lumatide_host_docs MANPAGE COMPLETION: writes lumatide-host's manual page and bash completion,
+// made from its command-line definitions, at build time.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "app/bash_completion.h"
+#include "app/command_line.h"
+#include "app/manual_page.h"
+
+namespace {
+bool Write(const char* path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (out) return true;
+  std::fprintf(stderr, "lumatide_host_docs: %s: cannot be written\n", path);
+  return false;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: lumatide_host_docs MANPAGE COMPLETION\n");
+    return 2;
+  }
+  const CommandLine cli;
+  return Write(argv[1], ManualPage(cli)) && Write(argv[2], BashCompletion(cli)) ? 0 : 1;
+}
