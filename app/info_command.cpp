@@ -39,7 +39,7 @@ const CommandHelp& InfoCommand::Help() const {
   static const CommandHelp HELP{
       "Describe the plug-in: its library, its classes and its texture's parameters.",
       "Describe",
-      {{"the plug-in beside this program", "info"},
+      {{"the plug-in this program finds: see --plugin for where it looks", "info"},
        {"another build of the plug-in", "info --plugin ../other/lumatide.DLT"},
        {"the same for a script", "info --json"}},
       "The library is loaded through the class registry, as the host loads it; one texture of "
