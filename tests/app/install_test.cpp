@@ -29,11 +29,13 @@ TEST(Install, RendersFromAnotherFolderWithTheInstalledOrACopiedPlugin) {
   const std::string host = (root / "bin/lumatide-host").string();
   const std::string installed = (root / "lib/lumatide/lumatide.DLT").string();
 
-  const ProcessRun info = RunProgram({host, "info"}, work.Path());
+  // An empty LUMATIDE_PLUGIN counts as none, whatever the caller's environment holds.
+  const ProcessSetup plain{.environment = {"LUMATIDE_PLUGIN="}};
+  const ProcessRun info = RunProgram({host, "info"}, work.Path(), plain);
   ASSERT_EQ(info.status, 0) << info.err;
   EXPECT_NE(info.out.find("library:     " + installed + "\nfound:       installed\n"), std::string::npos)
       << info.out;
-  const ProcessRun render = RunProgram({host, "render", "-s", "8"}, work.Path());
+  const ProcessRun render = RunProgram({host, "render", "-s", "8"}, work.Path(), plain);
   ASSERT_EQ(render.status, 0) << render.err;
   EXPECT_EQ(render.out, "lumatide.png\n");
   const std::string picture = work.Read("lumatide.png");
@@ -53,7 +55,7 @@ TEST(Install, RendersFromAnotherFolderWithTheInstalledOrACopiedPlugin) {
   EXPECT_EQ(work.Read("copy.png"), picture);
 
   // Without either, the one line names both places tried.
-  const ProcessRun none = RunProgram({host, "render"}, work.Path());
+  const ProcessRun none = RunProgram({host, "render"}, work.Path(), plain);
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.err, "lumatide-host render: no plug-in found: tried " + installed + " (installed), " +
                           (root / "bin/lumatide.DLT").string() +
