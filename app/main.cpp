@@ -10,13 +10,15 @@
 
 int main(int argc, char** argv) {
   SignalCleanup::Install();
-  return RunToExit([&] {
-    CommandLine cli;
-    const CommandLine::Outcome outcome =
-        cli.Parse(std::vector<std::string>(argv + 1, argv + argc));
-    if (outcome.command) return outcome.command->Run();
-    std::fputs(outcome.out.c_str(), stdout);
-    std::fputs(outcome.err.c_str(), stderr);
-    return outcome.status;
-  }, stdout, stderr);
+  return RunToExit(
+      [&] {
+        CommandLine cli;
+        const CommandLine::Outcome outcome =
+            cli.Parse(std::vector<std::string>(argv + 1, argv + argc));
+        if (outcome.command) return outcome.command->Run();
+        std::fputs(outcome.out.c_str(), stdout);
+        std::fputs(outcome.err.c_str(), stderr);
+        return outcome.status;
+      },
+      stdout, stderr);
 }

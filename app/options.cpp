@@ -172,10 +172,14 @@ const OptionDef<FramePattern> OUT_FRAMES{
     "lumatide_%04d.png"};
 
 const OptionDef<std::string> OUT_PREVIEW{
-    {"--out", 'o', "FILE", G::OUTPUT, "the 16-bit PNG to write. " REPLACING}, PngFile(), "lumatide_preview.png"};
+    {"--out", 'o', "FILE", G::OUTPUT, "the 16-bit PNG to write. " REPLACING},
+    PngFile(),
+    "lumatide_preview.png"};
 
 const OptionDef<std::string> OUT_PANEL{
-    {"--out", 'o', "FILE", G::OUTPUT, "the 8-bit PNG to write. " REPLACING}, PngFile(), "lumatide_panel.png"};
+    {"--out", 'o', "FILE", G::OUTPUT, "the 8-bit PNG to write. " REPLACING},
+    PngFile(),
+    "lumatide_panel.png"};
 
 const OptionDef<int> SIZE{
     {"--size", 's', "N", G::OUTPUT, "a square picture of N x N pixels"}, WholeNumber(1, MAX_SIDE), 512};

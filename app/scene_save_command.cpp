@@ -21,7 +21,8 @@ const CommandHelp& SceneSaveCommand::Help() const {
 }
 
 void SceneSaveCommand::Define(CLI::App& app) {
-  app.add_option("FILE", path, "the scene file to write (a symlink: the file it names is replaced)");
+  app.add_option("FILE", path,
+                 "the scene file to write (a symlink: the file it names is replaced)");
   Bind(app, options::QUIET, quiet);
   texture.Define(app);
 }

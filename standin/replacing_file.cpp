@@ -83,7 +83,8 @@ bool Resolve(const std::string& target, Destination& destination, std::string& e
     }
     path = Beside(path, std::string(link, static_cast<std::size_t>(length)));
   }
-  const std::string shown = path == target ? named : named + " (a link to " + QuotedName(path) + ")";
+  const std::string shown =
+      path == target ? named : named + " (a link to " + QuotedName(path) + ")";
   const std::string folder = FolderOf(path);
   struct stat folderInfo {};
   if (stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
@@ -133,8 +134,8 @@ bool ReplacingFile::Open(std::string& message) {
       (replaced.find('/') == std::string::npos ? "" : folder + "/") + TEMPORARY_PREFIX + "XXXXXX";
   fd = SignalCleanup::CreateFile(pattern, slot);
   if (fd < 0) {
-    message = "cannot write " + QuotedName(target) + ": cannot create a file in " + QuotedName(folder) +
-              ": " + std::strerror(errno);
+    message = "cannot write " + QuotedName(target) + ": cannot create a file in " +
+              QuotedName(folder) + ": " + std::strerror(errno);
     return false;
   }
   temporary = pattern;

@@ -296,6 +296,18 @@ INSTANTIATE_TEST_SUITE_P(
                 .status = 1,
                 .begins = "lumatide-host: standard output: No space left on device",
                 .written = {"made.png"}},
+        // Progress that could not be shown is a failure too, though the frames were written.
+        Hostile{.name = "progress_to_a_full_device",
+                .arrange = None,
+                .args = {"animate", "--frames", "0..1", "--size", "8", "--out", "f_%d.png"},
+                .setup = {.err = "/dev/full"},
+                .status = 1,
+                .written = {"f_0.png", "f_1.png"}},
+        Hostile{.name = "quiet_render_with_a_full_error_device",
+                .arrange = None,
+                .args = {"render", "--size", "8", "--quiet", "--out", "made.png"},
+                .setup = {.err = "/dev/full"},
+                .written = {"made.png"}},
         // A picture the machine cannot hold is refused before any work, with what it needs.
         Hostile{.name = "preview_beyond_memory",
                 .arrange =

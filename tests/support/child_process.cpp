@@ -22,7 +22,8 @@ const TempFolder& Capture() {
                              const std::string& errPath) {
   const int out = open(setup.out.empty() ? outPath.c_str() : setup.out.c_str(),
                        O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = open(setup.err.empty() ? errPath.c_str() : setup.err.c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (out < 0 || err < 0 || chdir(folder.c_str()) != 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
     _exit(127);
   }

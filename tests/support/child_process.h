@@ -21,6 +21,7 @@ struct ProcessSetup {
   std::vector<int> ignoredSignals = {};  // left ignored across exec, as nohup leaves SIGHUP
   long long fileSizeLimit = -1;          // RLIMIT_FSIZE in bytes; -1 for none
   std::string out = "";                  // a file for stdout (such as /dev/full) instead of capture
+  std::string err = "";                  // the same for stderr
   std::vector<std::string> environment = {};  // "NAME=VALUE", set or replaced in the child's
 };
 
