@@ -63,7 +63,8 @@ const std::vector<Arguments>& SampleArguments() {
   static const std::vector<Arguments> arguments = [] {
     std::vector<Arguments> out;
     for (const Sample& s : Samples()) {
-      out.push_back({static_cast<double>(s.u) / 0.1f + 1.5f, static_cast<double>(s.v) / 0.1f + 2.0f});
+      out.push_back(
+          {static_cast<double>(s.u) / 0.1f + 1.5f, static_cast<double>(s.v) / 0.1f + 2.0f});
     }
     return out;
   }();

@@ -123,7 +123,10 @@ struct KernelCoefficients {
 constexpr KernelCoefficients KernelPair(bool cos0, bool cos1) {
   const double s[6] = {S1, S2, S3, S4, S5, S6}, c[6] = {C1, C2, C3, C4, C5, C6};
   KernelCoefficients k{};
-  for (int i = 0; i < 6; ++i) k.lanes[i][0] = cos0 ? c[i] : s[i], k.lanes[i][1] = cos1 ? c[i] : s[i];
+  for (int i = 0; i < 6; ++i) {
+    k.lanes[i][0] = cos0 ? c[i] : s[i];
+    k.lanes[i][1] = cos1 ? c[i] : s[i];
+  }
   return k;
 }
 // By a movemask of which lanes take the cosine's: bit 0 lane 0, bit 1 lane 1.

@@ -79,7 +79,9 @@ double WaveSineRounded(const WaveShape& w, float u, float v) {
   return PreviewSine(w, u) + PreviewCosine(w, v);
 }
 
-float PreviewSine(const WaveShape& w, float u) { return static_cast<float>(std::sin(UArgument(w, u))); }
+float PreviewSine(const WaveShape& w, float u) {
+  return static_cast<float>(std::sin(UArgument(w, u)));
+}
 
 double PreviewCosine(const WaveShape& w, float v) { return std::cos(VArgument(w, v)); }
 

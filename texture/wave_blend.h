@@ -28,7 +28,7 @@ inline ColorA BlendColors(double t, const Color& high, const Color& low) {
 }
 
 // BlendColors(WaveCosineRounded(w, u, v), high, low), on our sine and cosine, fused where the
-// CPU has FMA.
+// CPU has AVX2 and FMA.
 ColorA WaveBlendColor(const WaveShape& w, float u, float v, const Color& high, const Color& low);
 // BlendChannel(WaveCosineRounded(w, u, v), high, low), on our sine and cosine.
 float WaveBlendMono(const WaveShape& w, float u, float v, float high, float low);

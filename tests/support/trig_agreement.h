@@ -54,8 +54,12 @@ inline std::uint64_t UlpDistance(double a, double b) {
                : static_cast<std::uint64_t>(y) - static_cast<std::uint64_t>(x);
 }
 
-inline bool SameBits(const ColorA& a, const ColorA& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-inline bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+inline bool SameBits(const ColorA& a, const ColorA& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+inline bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 struct AgreementCase {
   WaveShape wave;

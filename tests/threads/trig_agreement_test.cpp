@@ -25,7 +25,8 @@ TEST(TrigAgreement, TheTexturesArgumentsAgreeWithTheCLibrary) {
 
 TEST(TrigAgreement, ArgumentsOffTheFastRoadAreTheCLibrarysOwn) {
   const double inf = std::numeric_limits<double>::infinity();
-  for (double x : {0.0, -0.0, 1e-300, -0x1p-41, FAST_TRIG_LIMIT, std::nextafter(FAST_TRIG_LIMIT, inf),
+  for (double x : {0.0, -0.0, 1e-300, -0x1p-41, FAST_TRIG_LIMIT,
+                   std::nextafter(FAST_TRIG_LIMIT, inf),
                    -3e9, 1e300, inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
     for (Fused f : Builds()) {
       const bool fused = f == Fused::Yes;
@@ -71,7 +72,8 @@ TEST(TrigAgreement, CosinesThatRoundToAnotherFloatStillGiveTheCLibrarysBlend) {
       const double t = WaveCosineRounded(w, 0.3f, c.v);
       EXPECT_TRUE(SameBits(WaveBlendColorOf(f, w, 0.3f, c.v, high, low), BlendColors(t, high, low)))
           << Name(f) << " v " << c.v << " phase " << c.phase;
-      EXPECT_TRUE(SameBits(WaveBlendMonoOf(f, w, 0.3f, c.v, 0.25f, 0.5f), BlendChannel(t, 0.25f, 0.5f)));
+      EXPECT_TRUE(SameBits(WaveBlendMonoOf(f, w, 0.3f, c.v, 0.25f, 0.5f),
+                           BlendChannel(t, 0.25f, 0.5f)));
     }
   }
 }
