@@ -72,7 +72,7 @@ bool ParseHexColor(const std::string& text, Color& out) {
                                                    : std::tolower(static_cast<unsigned char>(d)) - 'a' + 10);
     }
     if (per == 1) byte *= 17;  // #f80 is #ff8800
-    c[i] = SrgbToLinear(byte / 255.0);
+    c[i] = static_cast<float>(SrgbToLinear(byte / 255.0));
   }
   out = Color(c[0], c[1], c[2]);
   return true;

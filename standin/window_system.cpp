@@ -18,7 +18,8 @@ WindowSystem& WindowSystem::Instance() {
 }
 
 WindowSystem::WindowSystem() {
-  for (std::uint16_t atom : {0x0080, 0x0082}) RegisterClass(*PredefinedClass(atom), nullptr);
+  for (std::uint16_t atom : {std::uint16_t{0x0080}, std::uint16_t{0x0082}})
+    RegisterClass(*PredefinedClass(atom), nullptr);
   RegisterClass(DIALOG_CLASS, nullptr);
 }
 

@@ -96,16 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"render", "--set", "ux-phase=1", "--key=vy-iter@-5=0.5", "--set=low=0,0.5,1",
                    "--key", "high@160=#000"},
                   [](Command& c) {
-                    const TextureSettings& t = As<RenderCommand>(c).Texture();
-                    ASSERT_EQ(t.Sets().size(), 2u);
-                    EXPECT_EQ(t.Sets()[0].name, "ux-phase");
-                    EXPECT_EQ(t.Sets()[0].count, 1);
-                    EXPECT_EQ(t.Sets()[1].name, "low");
-                    EXPECT_EQ(t.Sets()[1].values[1], 0.5f);
-                    ASSERT_EQ(t.Keys().size(), 2u);
-                    EXPECT_EQ(t.Keys()[0].when.amount, -5);
-                    EXPECT_EQ(t.Keys()[1].when.amount, 160);
-                    EXPECT_EQ(t.Keys()[1].count, 3);
+                    const TextureSettings& texture = As<RenderCommand>(c).Texture();
+                    ASSERT_EQ(texture.Sets().size(), 2u);
+                    EXPECT_EQ(texture.Sets()[0].name, "ux-phase");
+                    EXPECT_EQ(texture.Sets()[0].count, 1);
+                    EXPECT_EQ(texture.Sets()[1].name, "low");
+                    EXPECT_EQ(texture.Sets()[1].values[1], 0.5f);
+                    ASSERT_EQ(texture.Keys().size(), 2u);
+                    EXPECT_EQ(texture.Keys()[0].when.amount, -5);
+                    EXPECT_EQ(texture.Keys()[1].when.amount, 160);
+                    EXPECT_EQ(texture.Keys()[1].count, 3);
                   }},
         ValidForm{"color_channels_beyond_one_as_floats", {"render", "--set", "high=1.5,-0.25,0"},
                   [](Command& c) {

@@ -82,8 +82,8 @@ TEST_P(EndingSignalTest, RemovesTheTemporaryFileAndEndsAsTheSignalWould) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(sigabbrev_np(info.param));
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           return std::string(sigabbrev_np(row.param));
                          });
 
 // As under nohup: the hang-up the run was started to survive does not end it.

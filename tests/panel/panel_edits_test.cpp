@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 class IdOfNoParameter : public EditTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(IdOfNoParameter, OpensAHoldButChangesNothing) {
-  const int id = GetParam();
+  const auto id = static_cast<WORD>(GetParam());
   const Params before = BlockParams();
   const auto from = reinterpret_cast<LPARAM>(GetDlgItem(page, id));
   for (int i = 0; i < 2; ++i) {
@@ -251,7 +251,7 @@ TEST_P(IdOfNoParameter, OpensAHoldButChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Ids, IdOfNoParameter,
                          ::testing::Values(IDC_UX_ITER_EDIT, IDC_VY_PHASE_EDIT, IDC_VY_ITER_EDIT,
                                            IDC_UX_PHASE_EDIT, 1107),
-                         [](const auto& info) { return "Id" + std::to_string(info.param); });
+                         [](const auto& row) { return "Id" + std::to_string(row.param); });
 
 TEST_F(EditTest, SwapExchangesTheInputsWithoutUndo) {
   auto* map = new SolidMap();
@@ -283,7 +283,7 @@ TEST_F(EditTest, SwapExchangesTheInputsWithoutUndo) {
 
 struct MapButtonCase {
   const char* name;
-  int id;
+  WORD id;
   WORD notification;
   int slot;
 };

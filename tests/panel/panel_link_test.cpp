@@ -192,7 +192,7 @@ TEST_P(LeftTexture, NoLongerTouchesThePanel) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, LeftTexture,
                          ::testing::Values(Leaving::ATTACH_TO_ANOTHER, Leaving::DELETE_PANEL),
-                         [](const auto& info) { return NameOf(info.param); });
+                         [](const auto& row) { return NameOf(row.param); });
 
 }  // namespace
 }  // namespace panel_test

@@ -58,7 +58,7 @@ inline std::vector<ColorA> Render(TextureMap* map, TimeTick t) {
   ShadingContext sc;
   for (int y = 0; y < 9; ++y) {
     for (int x = 0; x < 9; ++x) {
-      sc.uv = {x * 0.25f - 1.0f, y * 0.25f - 1.0f};
+      sc.uv = {static_cast<float>(x) * 0.25f - 1.0f, static_cast<float>(y) * 0.25f - 1.0f};
       sc.duv = {0.25f, 0.25f};
       colors.push_back(map->EvaluateColor(sc));
     }

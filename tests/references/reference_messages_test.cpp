@@ -72,5 +72,5 @@ TEST_P(UnhandledMessageTest, ChangesNothingAndSucceeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, UnhandledMessageTest, ::testing::Values(81u, 250u, 268u, 0u),
-                         [](const auto& info) { return "Message" + std::to_string(info.param); });
+                         [](const auto& row) { return "Message" + std::to_string(row.param); });
 }  // namespace

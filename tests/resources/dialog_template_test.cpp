@@ -137,9 +137,9 @@ TEST_P(PanelControl, MatchesItsRowInTemplateOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PanelControl, ::testing::Range<std::size_t>(0, CONTROL_COUNT),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                           const ExpectedControl& c = CONTROLS[info.param];
-                           return std::to_string(info.param + 1) + "_" + c.label + "_" +
+                         [](const ::testing::TestParamInfo<std::size_t>& row) {
+                           const ExpectedControl& c = CONTROLS[row.param];
+                           return std::to_string(row.param + 1) + "_" + c.label + "_" +
                                   std::to_string(c.id);
                          });
 

@@ -110,7 +110,7 @@ TEST_F(ParamBlockTest, ExchangeSwapsValuesAndKeysAtEveryTime) {
     float a = 0, c = 0;
     b->GetValue(0, t, a, valid);
     b->GetValue(1, t, c, valid);
-    EXPECT_EQ(a, t <= 0 ? 1.0f : t >= 100 ? 2.0f : 1.0f + t / 100.0f) << t;
+    EXPECT_EQ(a, t <= 0 ? 1.0f : t >= 100 ? 2.0f : 1.0f + static_cast<float>(t) / 100.0f) << t;
     EXPECT_EQ(c, 9.0f);
   }
   EXPECT_EQ(b->NumKeys(0), 2);

@@ -113,13 +113,13 @@ TEST_P(Setters, WriteTheCacheThenStoreIntoTheBlock) {
 INSTANTIATE_TEST_SUITE_P(
     Floats, Setters,
     ::testing::Values(
-        SetterCase{"UXPhase", [](Lumatide* t, float v, TimeTick at) { t->SetUXPhase(v, at); },
+        SetterCase{"UXPhase", [](Lumatide* tex, float v, TimeTick at) { tex->SetUXPhase(v, at); },
                    &Lumatide::uxPhase, PARAM_UX_PHASE},
-        SetterCase{"UXIter", [](Lumatide* t, float v, TimeTick at) { t->SetUXIter(v, at); },
+        SetterCase{"UXIter", [](Lumatide* tex, float v, TimeTick at) { tex->SetUXIter(v, at); },
                    &Lumatide::uxIter, PARAM_UX_ITER},
-        SetterCase{"VYPhase", [](Lumatide* t, float v, TimeTick at) { t->SetVYPhase(v, at); },
+        SetterCase{"VYPhase", [](Lumatide* tex, float v, TimeTick at) { tex->SetVYPhase(v, at); },
                    &Lumatide::vyPhase, PARAM_VY_PHASE},
-        SetterCase{"VYIter", [](Lumatide* t, float v, TimeTick at) { t->SetVYIter(v, at); },
+        SetterCase{"VYIter", [](Lumatide* tex, float v, TimeTick at) { tex->SetVYIter(v, at); },
                    &Lumatide::vyIter, PARAM_VY_ITER}),
     CaseName());
 
@@ -294,9 +294,9 @@ INSTANTIATE_TEST_SUITE_P(Indexes, ParameterQueries,
                                            QueryCase{5, "VY Iter", false},
                                            QueryCase{6, nullptr, false},
                                            QueryCase{-1, nullptr, false}),
-                         [](const auto& info) {
-                           return info.param.index < 0 ? std::string("Minus1")
-                                                       : "Index" + std::to_string(info.param.index);
+                         [](const auto& row) {
+                           return row.param.index < 0 ? std::string("Minus1")
+                                                       : "Index" + std::to_string(row.param.index);
                          });
 
 TEST_F(TextureTest, TheBlockReportsTheTexturesNamesAndDimensions) {

@@ -48,7 +48,7 @@ struct NearMidpoint {
 std::vector<NearMidpoint> CosinesNearMidpoints(Fused f, int tries) {
   std::vector<NearMidpoint> found;
   for (int i = 0; i < tries; ++i) {
-    const float below = 0.05f + 0.9f * static_cast<float>(i) / tries;
+    const float below = 0.05f + 0.9f * static_cast<float>(i) / static_cast<float>(tries);
     const double midpoint = (static_cast<double>(below) + std::nextafter(below, 1.0f)) / 2;
     const double b0 = std::acos(midpoint);
     const float phase = static_cast<float>(b0);
