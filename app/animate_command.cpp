@@ -1,6 +1,6 @@
 #include "app/animate_command.h"
 
-#include "app/commands.h"
+#include "app/exit_status.h"
 #include "app/frame_renderer.h"
 #include "app/options.h"
 #include "app/output_path.h"

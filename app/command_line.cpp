@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/animate_command.h"
-#include "app/commands.h"
+#include "app/exit_status.h"
 #include "app/help_command.h"
 #include "app/help_page.h"
 #include "app/info_command.h"

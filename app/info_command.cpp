@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/commands.h"
+#include "app/exit_status.h"
 #include "app/object_json.h"
 #include "app/options.h"
 #include "app/parameter_values.h"

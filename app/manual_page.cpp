@@ -1,7 +1,7 @@
 #include "app/manual_page.h"
 
 #include "app/command_line.h"
-#include "app/commands.h"
+#include "app/exit_status.h"
 #include "app/help_page.h"
 #include "app/plugin_location.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/commands.h"
+#include "app/exit_status.h"
 #include "app/font_renderer.h"
 #include "app/panel_drawing.h"
 #include "standin/material_editor.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/commands.h"
+#include "app/exit_status.h"
 #include "app/options.h"
 #include "standin/printable_text.h"
 #include "standin/replacing_file.h"

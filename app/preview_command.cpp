@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/commands.h"
+#include "app/exit_status.h"
 #include "app/image_memory.h"
 #include "standin/png_writer.h"
 #include "standin/viewport_display.h"

@@ -6,7 +6,7 @@
 #include <exception>
 #include <new>
 
-#include "app/commands.h"
+#include "app/exit_status.h"
 #include "standin/printable_text.h"
 
 namespace {

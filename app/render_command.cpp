@@ -1,6 +1,6 @@
 #include "app/render_command.h"
 
-#include "app/commands.h"
+#include "app/exit_status.h"
 #include "app/frame_renderer.h"
 #include "app/options.h"
 #include "standin/printable_text.h"

@@ -1,6 +1,6 @@
 #include "app/scene_save_command.h"
 
-#include "app/commands.h"
+#include "app/exit_status.h"
 #include "app/options.h"
 #include "standin/printable_text.h"
 #include "standin/replacing_file.h"

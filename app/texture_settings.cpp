@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/commands.h"
+#include "app/exit_status.h"
 #include "app/options.h"
 #include "app/plugin_location.h"
 #include "app/value_rule.h"

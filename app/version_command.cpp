@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/commands.h"
+#include "app/exit_status.h"
 #include "app/plugin_location.h"
 #include "standin/class_registry.h"
 #include "standin/printable_text.h"

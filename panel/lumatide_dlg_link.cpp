@@ -1,3 +1,4 @@
+// The panel's side of its link to the texture: what the texture calls on its open panel.
 #include "panel/lumatide_dlg.h"
 #include "resources/resource_ids.h"
 #include "texture/lumatide.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "image_files.h"
 #include "support/case_name.h"
 #include "support/child_process.h"
+#include "support/png_picture.h"
 #include "support/temp_folder.h"
 #include "wave_formula.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "image_files.h"
+#include "exr_picture.h"
 #include "support/case_name.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"

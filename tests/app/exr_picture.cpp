@@ -1,4 +1,4 @@
-#include "image_files.h"
+#include "exr_picture.h"
 
 #include <OpenEXR/ImfChannelList.h>
 #include <OpenEXR/ImfFrameBuffer.h>

@@ -1,11 +1,11 @@
 #pragma once
-// Pictures read back through the libraries that users' tools use: libpng and OpenEXR.
+// OpenEXR files read back through the OpenEXR library, as users' tools read them: the channel
+// names and every pixel as stored.
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "host/values.h"
-#include "support/png_picture.h"
 
 struct ExrPicture {
   int width = 0, height = 0;
