@@ -79,7 +79,8 @@ class HOST_API ReferenceMaker : public Animatable {
   // Whether this maker refers to target, directly or through the targets it refers to.
   bool RefersTo(const ReferenceTarget* target);
   // The host's way to delete an object: its dependents forget it, its own references are
-  // dropped, then DeleteThis runs.
+  // dropped, then DeleteThis runs. Targets left without dependents go the same way, each
+  // before the outermost DeleteMe returns, however deep the graph.
   void DeleteMe();
 
  protected:
@@ -89,6 +90,7 @@ class HOST_API ReferenceMaker : public Animatable {
 
  private:
   friend class ReferenceTarget;
+  void DeleteNow();
   std::vector<ReferenceTarget*> referred;  // one entry per referring slot, in any order
 };
 

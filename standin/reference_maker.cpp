@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 #include "host/reference.h"
 
@@ -67,7 +68,27 @@ void ReferenceMaker::DeleteAllReferences() {
   for (int i = 0; i < NumRefs(); ++i) DeleteReference(i);
 }
 
+// Deleting an object drops its references, which deletes each target left without
+// dependents, and so on down the graph. Done by recursion, a deep chain of sub-maps would
+// exhaust the stack; instead the outermost DeleteMe on a thread deletes, in turn, every
+// object that the deletions under it let go.
 void ReferenceMaker::DeleteMe() {
+  thread_local std::vector<ReferenceMaker*>* deleting = nullptr;
+  if (deleting) {
+    deleting->push_back(this);
+    return;
+  }
+  std::vector<ReferenceMaker*> pending{this};
+  deleting = &pending;
+  while (!pending.empty()) {
+    ReferenceMaker* next = pending.back();
+    pending.pop_back();
+    next->DeleteNow();
+  }
+  deleting = nullptr;
+}
+
+void ReferenceMaker::DeleteNow() {
   if (auto* self = dynamic_cast<ReferenceTarget*>(this)) {
     while (!self->dependents.empty()) {
       ReferenceMaker* maker = self->dependents.front();

@@ -24,7 +24,9 @@
 // cut short, has the wrong magic or version, a length past its end or its parent chunk, an
 // unknown class, a reference index out of range, an object not reachable from the root, a
 // reference the framework refuses (a cycle) or the object does not take (the wrong kind), or
-// none in a slot that the object cannot do without (one its construction filled).
+// none in a slot that the object cannot do without (one its construction filled), and when
+// its objects nest deeper, or one sample of it would evaluate more maps, than the limits
+// below allow.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -38,6 +40,16 @@ class HOST_API SceneFile {
  public:
   static constexpr std::uint8_t MAGIC[8] = {'L', 'T', 'S', 'C', 'E', 'N', 'E', 0x1A};
   static constexpr std::uint32_t VERSION = 1;
+  static constexpr std::size_t HEADER_SIZE = sizeof MAGIC + 4;
+
+  // What a load takes at most. Files: 64 MiB, far above any scene a user makes. Nesting: the
+  // levels of objects that refer to others (a map is one level, its sub-maps the next),
+  // which bounds every walk down the graph. Evaluations: the maps one color or mono sample
+  // evaluates, counting a shared sub-map once for each path to it; a bump sample takes four
+  // mono samples of the root's sub-maps.
+  static constexpr std::size_t MAX_FILE_SIZE = std::size_t{64} << 20;
+  static constexpr std::size_t MAX_NESTING = 1000;
+  static constexpr std::uint64_t MAX_EVALUATIONS = 4096;
 
   static constexpr std::uint16_t OBJECTS_CHUNK = 0x0001;
   static constexpr std::uint16_t OBJECT_CHUNK = 0x0010;
@@ -55,9 +67,13 @@ class HOST_API SceneFile {
   static bool Save(ReferenceTarget* root, const std::string& path, std::string& error);
 
   // The root of the scene in bytes, which the caller owns (DeleteMe releases the whole graph),
-  // or none with error "name: byte N: what is wrong".
+  // or none with error "name: byte N: what is wrong". Never throws; running out of memory is
+  // an error like any other.
   static ReferenceTarget* Read(const ClassRegistry& registry, std::span<const std::uint8_t> bytes,
                                const std::string& name, std::string& error);
+  // Read of the file at path, a regular file of at most MAX_FILE_SIZE bytes; anything else
+  // (a folder, a pipe, a device) is refused at once, without waiting or reading. Errors name
+  // the file.
   static ReferenceTarget* Load(const ClassRegistry& registry, const std::string& path,
                                std::string& error);
 };

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "support/case_name.h"
 #include "support/child_process.h"
+#include "support/scene_builder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -21,6 +23,8 @@ struct BadInput {
   std::vector<std::string> args;
   int status;
   const char* says;  // part of the error line
+  // A scene made to hurt, written as hostile.lts before the run.
+  std::function<scene_build::Bytes()> scene = nullptr;
 };
 
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
@@ -38,7 +42,8 @@ std::string LineStart(const std::vector<std::string>& args) {
 }
 
 // Each case runs in a folder holding an image it must not replace, a file that is no
-// plug-in, a folder whose name looks like an image, and damaged scene files.
+// plug-in, a folder whose name looks like an image, damaged scene files, a pipe and files
+// too large to be scenes.
 class BadInputTest : public ::testing::TestWithParam<BadInput> {
  protected:
   void SetUp() override {
@@ -49,12 +54,21 @@ class BadInputTest : public ::testing::TestWithParam<BadInput> {
     Write(folder / "empty.lts", "");
     Write(folder / "version_7.lts", std::string("LTSCENE\x1A\x07\0\0\0", 12));
     Write(folder / "cut_short.lts", "LTSCENE");
+    ASSERT_EQ(mkfifo((folder / "pipe.lts").c_str(), 0600), 0);  // with no writer, ever
+    Write(folder / "huge.lts", "LTSCENE");
+    std::filesystem::resize_file(folder / "huge.lts", std::uintmax_t{1} << 30);  // sparse
+    Write(folder / "over_the_cap.lts", "LTSCENE");
+    std::filesystem::resize_file(folder / "over_the_cap.lts", SceneFile::MAX_FILE_SIZE + 1);
   }
   TempFolder folder;
 };
 
 TEST_P(BadInputTest, GetsOneLineAndTheRightStatusAndWritesNothing) {
   const BadInput& c = GetParam();
+  if (c.scene) {
+    const scene_build::Bytes bytes = c.scene();
+    Write(folder / "hostile.lts", std::string(bytes.begin(), bytes.end()));
+  }
   const std::vector<std::string> before = folder.Files();
   const ProcessRun run = RunHost(c.args, folder.Path());
   EXPECT_EQ(run.status, c.status);
@@ -99,7 +113,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"scene_wrong_version", {"animate", "--scene", "version_7.lts", "--frames", "0..1"}, 1,
                  "version_7.lts: byte 8: version 7"},
         BadInput{"scene_info_of_a_bad_file", {"scene", "info", "cut_short.lts"}, 1, "byte 0"},
-        BadInput{"scene_missing_file", {"render", "--scene", "none.lts"}, 1, "none.lts: cannot open"}),
+        BadInput{"scene_missing_file", {"render", "--scene", "none.lts"}, 1, "none.lts: cannot open"},
+        BadInput{"scene_is_a_folder", {"render", "--scene", "folder.png"}, 1,
+                 "folder.png: cannot open: it is a folder, not a file"},
+        BadInput{"scene_is_a_device", {"preview", "--scene", "/dev/zero"}, 1,
+                 "/dev/zero: cannot open: it is a device, not a file"},
+        BadInput{"scene_is_a_pipe", {"scene", "info", "pipe.lts"}, 1,
+                 "pipe.lts: cannot open: it is a pipe, not a file"},
+        BadInput{"scene_of_a_gigabyte", {"animate", "--scene", "huge.lts", "--frames", "0..1"}, 1,
+                 "huge.lts: the file is 1073741824 bytes, larger than the limit of 67108864"},
+        BadInput{"scene_one_byte_over_the_cap", {"render", "--scene", "over_the_cap.lts"}, 1,
+                 "over_the_cap.lts: the file is 67108865 bytes, larger than the limit of 67108864 "
+                 "bytes for scene files"},
+        // Refused on load, before any object is made: nothing walks down or evaluates them.
+        BadInput{"scene_chain_100000_deep", {"render", "--scene", "hostile.lts"}, 1,
+                 "hostile.lts: byte 18: object 0 (Lumatide 1.0) holds sub-maps nested 100000 levels "
+                 "deep; the limit is 1000",
+                 [] { return scene_build::ChainFile(100000, false); }},
+        BadInput{"scene_chain_10000_in_reverse_order", {"scene", "info", "hostile.lts"}, 1,
+                 "holds sub-maps nested 10000 levels deep",
+                 [] { return scene_build::ChainFile(10000, true); }},
+        BadInput{"scene_diamonds_20_levels", {"preview", "--scene", "hostile.lts"}, 1,
+                 "object 0 (Lumatide 1.0) needs 1048575 map evaluations per sample (a shared "
+                 "sub-map counts once for each use); the limit is 4096",
+                 [] {
+                   Lumatide* scene = scene_build::Diamonds(20);
+                   scene_build::Bytes bytes;
+                   std::string error;
+                   SceneFile::Write(scene, bytes, error);
+                   scene->DeleteMe();
+                   return bytes;
+                 }}),
     CaseName());
 
 TEST(BadInput, AReadOnlyFolderIsRefusedBeforeRendering) {

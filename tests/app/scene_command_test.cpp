@@ -11,6 +11,7 @@
 #include "exr_picture.h"
 #include "support/case_name.h"
 #include "support/child_process.h"
+#include "support/scene_builder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -116,5 +117,23 @@ TEST(SceneInfo, ShowsControlCharactersInNamesEscaped) {
   EXPECT_NE(info.out.find("  #0 Lumatide \"\\x1b[2J#1\"\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("(High: M\\x07p #2 (Checker))"), std::string::npos) << info.out;
   EXPECT_EQ(info.out.find_first_of("\x1b\a"), std::string::npos) << info.out;
+}
+
+// Sub-maps nested as deep as a scene may hold them: every render thread walks the whole
+// chain per pixel, and the program deletes it whole at exit.
+TEST(SceneLimits, AChainAtTheDepthLimitRendersOnEveryThreadAndIsListed) {
+  TempFolder folder;
+  Lumatide* chain = scene_build::Chain(SceneFile::MAX_NESTING);
+  std::string error;
+  ASSERT_TRUE(SceneFile::Save(chain, (folder / "deep.lts").string(), error)) << error;
+  chain->DeleteMe();
+  const ProcessRun render = RunHost({"render", "--scene", "deep.lts", "--size", "8", "--threads",
+                                     "4", "--out", "deep.exr", "--quiet"},
+                                    folder.Path());
+  EXPECT_EQ(render.status, 0) << render.err;
+  EXPECT_TRUE(ReadExr(folder / "deep.exr").error.empty());
+  const ProcessRun info = RunHost({"scene", "info", "deep.lts"}, folder.Path());
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("objects: 3000\n"), std::string::npos);
 }
 }  // namespace

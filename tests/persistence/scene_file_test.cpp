@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "persistence/scene_support.h"
-#include "standin/chunk_writer.h"
 #include "support/case_name.h"
+#include "support/scene_builder.h"
 #include "support/temp_folder.h"
 #include "texture/lumatide_identity.h"
 
@@ -21,6 +21,10 @@ namespace {
 using scene_test::MakeScene;
 using scene_test::Registry;
 using scene_test::Render;
+using scene_build::Build;
+using scene_build::Built;
+using scene_build::DataOf;
+using scene_build::ObjectSpec;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::string NAME = "scene.lts";
@@ -136,80 +140,7 @@ TEST_F(SceneFileTest, AFailedSaveLeavesTheFileThatWasThere) {
   object->DeleteMe();
 }
 
-// A scene file put together part by part, remembering where each part landed.
-struct ObjectSpec {
-  SClass_ID superClass;
-  Class_ID id;
-  Bytes data;
-  std::vector<std::int32_t> refs;
-  bool dataFirst = false;  // DATA before CLASS
-  bool withRefs = true;
-};
-
-struct Built {
-  Bytes bytes;
-  std::vector<std::size_t> objectAt, classAt, dataAt, refsAt;
-  std::vector<std::vector<std::size_t>> refAt;
-};
-
-constexpr std::size_t HEADER = 12;
-
-Built Build(const std::vector<ObjectSpec>& objects, int lists = 1) {
-  Built b;
-  ChunkWriter w;
-  auto at = [&] { return HEADER + w.Bytes().size(); };
-  for (int list = 0; list < lists; ++list) {
-    w.BeginChunk(SceneFile::OBJECTS_CHUNK);
-    for (const ObjectSpec& o : objects) {
-      b.objectAt.push_back(at());
-      w.BeginChunk(SceneFile::OBJECT_CHUNK);
-      auto writeClass = [&] {
-        b.classAt.push_back(at());
-        w.BeginChunk(SceneFile::CLASS_CHUNK);
-        WriteU32(&w, o.superClass);
-        WriteU32(&w, o.id.PartA());
-        WriteU32(&w, o.id.PartB());
-        w.EndChunk();
-      };
-      auto writeData = [&] {
-        b.dataAt.push_back(at());
-        w.BeginChunk(SceneFile::DATA_CHUNK);
-        WriteBytes(&w, o.data.data(), o.data.size());
-        w.EndChunk();
-      };
-      if (o.dataFirst) {
-        writeData();
-        writeClass();
-      } else {
-        writeClass();
-        writeData();
-      }
-      b.refsAt.push_back(at());
-      b.refAt.emplace_back();
-      if (o.withRefs) {
-        w.BeginChunk(SceneFile::REFS_CHUNK);
-        WriteU32(&w, static_cast<std::uint32_t>(o.refs.size()));
-        for (std::int32_t r : o.refs) {
-          b.refAt.back().push_back(at());
-          WriteI32(&w, r);
-        }
-        w.EndChunk();
-      }
-      w.EndChunk();
-    }
-    w.EndChunk();
-  }
-  b.bytes.assign(std::begin(SceneFile::MAGIC), std::end(SceneFile::MAGIC));
-  b.bytes.insert(b.bytes.end(), {1, 0, 0, 0});
-  b.bytes.insert(b.bytes.end(), w.Bytes().begin(), w.Bytes().end());
-  return b;
-}
-
-Bytes DataOf(ReferenceTarget* object) {
-  ChunkWriter w;
-  object->Save(&w);
-  return w.Bytes();
-}
+constexpr std::size_t HEADER = SceneFile::HEADER_SIZE;
 
 // 0 Lumatide {1, 2, 3, none}; 1 its generator; 2 its block; 3 a solid map {4}; 4 its block.
 std::vector<ObjectSpec> Valid() {
@@ -302,12 +233,12 @@ const std::vector<BadFileCase> BAD_FILES = {
        return Edit([](auto& s) { s[2].data.resize(14); },  // the block's header alone
                    [](const Built& b) { return b.dataAt[2]; });
      },
-     "object 2 (Parameters) does not load from its data"},
+     "object 2 (Parameter Block) does not load from its data"},
     {"ReferenceIndexOutOfRange",
      [] {
        return Edit([](auto& s) { s[0].refs[3] = 5; }, [](const Built& b) { return b.refAt[0][3]; });
      },
-     "reference slot 3 of object 0 (Lumatide) names object 5, of 5"},
+     "reference slot 3 of object 0 (Lumatide 1.0) names object 5, of 5"},
     {"NegativeReferenceIndex",
      [] {
        return Edit([](auto& s) { s[3].refs[0] = -2; },
@@ -324,7 +255,7 @@ const std::vector<BadFileCase> BAD_FILES = {
            },
            [](const Built& b) { return b.refAt[5][2]; });
      },
-     "reference slot 2 of object 5 (Lumatide) would make a reference cycle"},
+     "reference slot 2 of object 5 (Lumatide 1.0) would make a reference cycle"},
     {"SelfReference",
      [] {
        return Edit([](auto& s) { s[0].refs[3] = 0; }, [](const Built& b) { return b.refAt[0][3]; });
@@ -335,7 +266,7 @@ const std::vector<BadFileCase> BAD_FILES = {
        return Edit([](auto& s) { s[0].refs[3] = 1; },  // the generator as the Low map
                    [](const Built& b) { return b.refAt[0][3]; });
      },
-     "reference slot 3 of object 0 (Lumatide) does not take object 1 (UVGen)"},
+     "reference slot 3 of object 0 (Lumatide 1.0) does not take object 1 (UVGen)"},
     {"EmptySlotTheObjectNeeds",
      [] {
        return Edit(
@@ -346,7 +277,7 @@ const std::vector<BadFileCase> BAD_FILES = {
            },
            [](const Built& b) { return b.refAt[0][1]; });
      },
-     "reference slot 1 of object 0 (Lumatide) cannot be empty"},
+     "reference slot 1 of object 0 (Lumatide 1.0) cannot be empty"},
     {"UnreachableObject",
      [] {
        return Edit([](auto& s) { s.push_back(s[1]); },
@@ -358,7 +289,7 @@ const std::vector<BadFileCase> BAD_FILES = {
        return Edit([](auto& s) { s[0].refs.pop_back(); },
                    [](const Built& b) { return b.refsAt[0]; });
      },
-     "object 0 (Lumatide) has 4 reference slots, the file gives 3"},
+     "object 0 (Lumatide 1.0) has 4 reference slots, the file gives 3"},
     {"PartsOutOfOrder",
      [] {
        return Edit([](auto& s) { s[1].dataFirst = true; },

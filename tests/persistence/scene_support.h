@@ -1,6 +1,6 @@
 #pragma once
 // What the scene tests share: a registry that knows every class, a scene with keys and both
-// kinds of sub-maps, renders of it, and a builder of scene files part by part.
+// kinds of sub-maps, and renders of it.
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,173 @@
+// Scenes at the loader's limits: sub-maps nested as deep as allowed and one level more,
+// shared sub-maps whose evaluation doubles per level, objects in reverse order. Each loads as
+// the same scene or is refused with the figure that broke the limit, and nothing is left
+// behind either way. (Files far past the limits, and files that are no files, are rows of
+// the host program's bad-input table.)
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "persistence/scene_support.h"
+#include "support/case_name.h"
+#include "support/scene_builder.h"
+#include "texture/lumatide_identity.h"
+
+namespace {
+using scene_build::Build;
+using scene_build::Bytes;
+using scene_build::Chain;
+using scene_build::ChainFile;
+using scene_build::DataOf;
+using scene_build::Diamonds;
+using scene_build::ObjectSpec;
+using scene_test::Registry;
+using scene_test::Render;
+
+const std::string NAME = "hostile.lts";
+
+Bytes Saved(Lumatide* scene) {
+  Bytes bytes;
+  std::string error;
+  EXPECT_TRUE(SceneFile::Write(scene, bytes, error)) << error;
+  return bytes;
+}
+
+class SceneLimitsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(Animatable::LiveCount(), liveBefore) << "objects leaked"; }
+
+  // Loads bytes that must be refused, and checks that nothing of them is left.
+  std::string Refused(const Bytes& bytes) {
+    const long live = Animatable::LiveCount();
+    std::string error;
+    ReferenceTarget* root = SceneFile::Read(registry, bytes, NAME, error);
+    EXPECT_EQ(root, nullptr);
+    if (root) root->DeleteMe();
+    EXPECT_EQ(Animatable::LiveCount(), live) << "a refused file left objects behind";
+    return error;
+  }
+
+  const long liveBefore = Animatable::LiveCount();
+  Registry registry;
+};
+
+// The deep chain of the fault report, in the framework: made in code, it is deleted whole,
+// however deep.
+TEST_F(SceneLimitsTest, AHundredThousandDeepChainIsDeletedWhole) {
+  class Node : public ReferenceTarget {
+   public:
+    int NumRefs() override { return 1; }
+    ReferenceTarget* GetReference(int) override { return next; }
+    void SetReference(int, ReferenceTarget* target) override { next = target; }
+    ReferenceTarget* next = nullptr;
+  };
+  auto* root = new Node;
+  Node* last = root;
+  for (int i = 1; i < 100000; ++i) {
+    auto* next = new Node;
+    ASSERT_EQ(last->ReplaceReference(0, next), REF_SUCCEED);
+    last = next;
+  }
+  root->DeleteMe();
+  EXPECT_EQ(Animatable::LiveCount(), liveBefore) << "the chain was not deleted whole";
+}
+
+struct Limit {
+  const char* name;
+  std::function<Lumatide*()> make;
+  const char* refusal;  // none: the scene loads
+};
+
+void PrintTo(const Limit& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LimitTest : public SceneLimitsTest, public ::testing::WithParamInterface<Limit> {};
+
+// At each limit the scene loads, evaluates as the one saved, and goes whole; one step past
+// it the file is refused, saying by how much.
+TEST_P(LimitTest, LoadsUpToTheLimitAndIsRefusedPastIt) {
+  Lumatide* scene = GetParam().make();
+  const Bytes bytes = Saved(scene);
+  if (GetParam().refusal) {
+    const std::string error = Refused(bytes);
+    EXPECT_NE(error.find(GetParam().refusal), std::string::npos) << error;
+  } else {
+    std::string error;
+    auto* loaded = dynamic_cast<Lumatide*>(SceneFile::Read(registry, bytes, NAME, error));
+    ASSERT_NE(loaded, nullptr) << error;
+    EXPECT_EQ(Render(loaded, 0), Render(scene, 0));
+    ShadingContext sc;
+    sc.uv = {0.3f, 0.7f};
+    sc.duv = {0.01f, 0.01f};
+    const float mono = loaded->EvaluateMono(sc), expectedMono = scene->EvaluateMono(sc);
+    EXPECT_EQ(std::memcmp(&mono, &expectedMono, sizeof mono), 0);
+    // Blends extrapolate, so deep down the values may be infinite or not numbers: the bits
+    // are compared.
+    const Vector3 bump = loaded->EvaluateBump(sc), expected = scene->EvaluateBump(sc);
+    EXPECT_EQ(std::memcmp(&bump, &expected, sizeof bump), 0);
+    loaded->DeleteMe();
+  }
+  scene->DeleteMe();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, LimitTest,
+    ::testing::Values(
+        Limit{"ChainAtTheDepthLimit", [] { return Chain(SceneFile::MAX_NESTING); }, nullptr},
+        Limit{"ChainOneLevelTooDeep", [] { return Chain(SceneFile::MAX_NESTING + 1); },
+              "holds sub-maps nested 1001 levels deep; the limit is 1000"},
+        // 2^12 - 1 = 4095 evaluations, 2^13 - 1 = 8191.
+        Limit{"DiamondsWithinTheLimit", [] { return Diamonds(12); }, nullptr},
+        Limit{"DiamondsOneLevelTooMany", [] { return Diamonds(13); },
+              "needs 8191 map evaluations per sample"},
+        // 2^200 does not fit any counter: the count stops far above the limit.
+        Limit{"TwoHundredLevelsOfDiamonds", [] { return Diamonds(200); },
+              "needs more than 17592186044416 map evaluations"}),
+    CaseName());
+
+// Objects may come in any order: a chain written leaves first is the same scene, and saves
+// as the chain written root first.
+TEST_F(SceneLimitsTest, AChainInReverseOrderLoadsAsTheSameScene) {
+  Lumatide* chain = Chain(SceneFile::MAX_NESTING);
+  std::string error;
+  ReferenceTarget* loaded =
+      SceneFile::Read(registry, ChainFile(SceneFile::MAX_NESTING, true), NAME, error);
+  ASSERT_NE(loaded, nullptr) << error;
+  EXPECT_EQ(Saved(dynamic_cast<Lumatide*>(loaded)), Saved(chain));
+  loaded->DeleteMe();
+  chain->DeleteMe();
+}
+
+// A cycle closed at the far end of a deep chain is found where it is.
+TEST_F(SceneLimitsTest, ACycleAtTheBottomOfAChainIsFoundWhereItIs) {
+  scene_build::Built built;
+  {
+    auto* sample = new Lumatide;
+    std::vector<ObjectSpec> specs;
+    const std::int32_t maps = 500;
+    for (std::int32_t k = 0; k < maps; ++k) {
+      const std::int32_t own = maps + 2 * k;
+      specs.push_back({TEXMAP_CLASS_CODE,
+                       LUMATIDE_CLASS_ID,
+                       DataOf(sample),
+                       {own, own + 1, k + 1 < maps ? k + 1 : -1, k + 1 < maps ? -1 : 0}});
+    }
+    for (std::int32_t k = 0; k < maps; ++k) {
+      specs.push_back({UVGEN_CLASS_CODE, STD_UVGEN_CLASS_ID, DataOf(sample->coordGen), {}});
+      specs.push_back(
+          {PARAMBLOCK_CLASS_CODE, PARAM_BLOCK_CLASS_ID, DataOf(sample->paramBlock), {}});
+    }
+    sample->DeleteMe();
+    built = Build(specs);
+  }
+  EXPECT_EQ(Refused(built.bytes),
+            NAME + ": byte " + std::to_string(built.refAt[499][3]) +
+                ": reference slot 3 of object 499 (Lumatide 1.0) would make a reference cycle "
+                "through object 0");
+}
+
+}  // namespace
