@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/animate_command.h"
+#include "app/edit_command.h"
 #include "app/exit_status.h"
 #include "app/help_command.h"
 #include "app/help_page.h"
@@ -58,6 +59,7 @@ CommandLine::CommandLine() : root(TOP_HELP.purpose, "lumatide-host") {
   AddCommand(root, "animate", std::make_unique<AnimateCommand>());
   AddCommand(root, "preview", std::make_unique<PreviewCommand>());
   AddCommand(root, "panel", std::make_unique<PanelCommand>());
+  AddCommand(root, "edit", std::make_unique<EditCommand>());
   CLI::App& scene = AddGroup(root, "scene", SCENE_HELP);
   AddCommand(scene, "save", std::make_unique<SceneSaveCommand>());
   AddCommand(scene, "info", std::make_unique<SceneInfoCommand>());

@@ -212,6 +212,15 @@ const FlagDef QUIET{{"--quiet", 'q', "", G::OUTPUT, "print nothing but errors"}}
 const FlagDef JSON{{"--json", 0, "", G::OUTPUT,
                     "print JSON for scripts instead of text (its schema is in the README)"}};
 
+const OptionDef<int> PORT{
+    {"--port", 0, "N", G::OUTPUT, "the port to serve the editor on, on 127.0.0.1 only"},
+    WholeNumber(0, MAX_PORT),
+    0,
+    "a free port"};
+
+const FlagDef NO_BROWSER{{"--no-browser", 0, "", G::OUTPUT,
+                          "only print the editor's address; do not open it in a browser"}};
+
 const OptionDef<std::string> PLUGIN{
     {"--plugin", 0, "PATH", G::TEXTURE, "the plug-in library to load; without it, the one LUMATIDE_PLUGIN names, else the one "
      "installed in ../lib/lumatide/ from this program's folder, else the one beside this program"},

@@ -19,6 +19,7 @@ constexpr int MAX_SIDE = 16384;            // render and animate: pixels a side
 constexpr int MAX_PREVIEW_SIDE = 65535;    // what the bitmap description's 16 bits hold
 constexpr int MAX_THREADS = 1024;          // render threads
 constexpr int MAX_PANEL_SCALE = 8;         // picture pixels per screen pixel
+constexpr int MAX_PORT = 65535;            // edit: the server's TCP port
 constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 namespace options {
@@ -35,6 +36,8 @@ extern const OptionDef<int> PANEL_SCALE;
 extern const OptionDef<std::string> PANEL_FONT;
 extern const FlagDef QUIET;
 extern const FlagDef JSON;  // info, scene info
+extern const OptionDef<int> PORT;  // edit
+extern const FlagDef NO_BROWSER;
 
 // Texture
 extern const OptionDef<std::string> PLUGIN;

@@ -1,0 +1,221 @@
+#include "app/editor_server.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
+
+#include "app/editor_page.h"
+
+namespace {
+constexpr const char* COOKIE = "lumatide_token";
+// How often an idle event stream looks whether its tab is still there.
+constexpr auto STREAM_CHECK = std::chrono::milliseconds(500);
+
+// Bytes from the system's random source; false when it gives none.
+bool RandomBytes(unsigned char* out, std::size_t n) {
+  while (n > 0) {
+    const ssize_t got = getrandom(out, n, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out += got;
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// URL-safe base64 without padding.
+std::string Base64Url(const unsigned char* data, std::size_t n) {
+  static const char* ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  std::string text;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    bits = (bits << 8) | data[i];
+    count += 8;
+    while (count >= 6) {
+      count -= 6;
+      text += ALPHABET[(bits >> count) & 0x3F];
+    }
+  }
+  if (count > 0) text += ALPHABET[(bits << (6 - count)) & 0x3F];
+  return text;
+}
+
+// Compares in time that does not depend on where the texts differ.
+bool SameSecret(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+// The value of the named cookie in a Cookie header, or "".
+std::string CookieValue(const std::string& header, const std::string& name) {
+  std::size_t at = 0;
+  while (at < header.size()) {
+    std::size_t end = header.find(';', at);
+    if (end == std::string::npos) end = header.size();
+    std::string pair = header.substr(at, end - at);
+    const std::size_t start = pair.find_first_not_of(' ');
+    pair = start == std::string::npos ? "" : pair.substr(start);
+    if (pair.size() > name.size() && pair.compare(0, name.size(), name) == 0 &&
+        pair[name.size()] == '=') {
+      return pair.substr(name.size() + 1);
+    }
+    at = end + 1;
+  }
+  return "";
+}
+
+void Refuse(httplib::Response& response, int status, const std::string& why) {
+  response.status = status;
+  response.set_content(why + "\n", "text/plain; charset=utf-8");
+}
+}  // namespace
+
+EditorServer::EditorServer(EditorSession& session) : session(session) {
+  server.set_payload_max_length(MAX_REQUEST_BODY);
+  server.set_pre_routing_handler(
+      [this](const httplib::Request& q, httplib::Response& r) { return Admit(q, r); });
+  server.Get("/", [this](const httplib::Request& q, httplib::Response& r) { Page(q, r); });
+  server.Get("/api/state", [this](const httplib::Request&, httplib::Response& r) {
+    r.set_content(StateText(), "application/json");
+  });
+  server.Post("/api/edit", [this](const httplib::Request& q, httplib::Response& r) { Edit(q, r); });
+  server.Get("/api/events", [this](const httplib::Request&, httplib::Response& r) { Events(r); });
+}
+
+EditorServer::~EditorServer() { Stop(); }
+
+bool EditorServer::Bind(int wanted, std::string& error) {
+  unsigned char secret[TOKEN_BYTES];
+  if (!RandomBytes(secret, sizeof secret)) {
+    error = std::string("no token from the system's random source: ") + std::strerror(errno);
+    return false;
+  }
+  token = Base64Url(secret, sizeof secret);
+  port = wanted == 0 ? server.bind_to_any_port("127.0.0.1") : server.bind_to_port("127.0.0.1", wanted) ? wanted : -1;
+  if (port <= 0) {
+    error = "cannot listen on 127.0.0.1" + (wanted ? ":" + std::to_string(wanted) : "") + ": " +
+            std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool EditorServer::Serve() { return server.listen_after_bind(); }
+
+void EditorServer::Stop() {
+  {
+    const std::lock_guard lock(eventMutex);
+    stopping = true;
+  }
+  changed.notify_all();
+  server.stop();
+}
+
+std::string EditorServer::Url() const {
+  return "http://127.0.0.1:" + std::to_string(port) + "/?token=" + token;
+}
+
+httplib::Server::HandlerResponse EditorServer::Admit(const httplib::Request& request,
+                                                     httplib::Response& response) const {
+  using Result = httplib::Server::HandlerResponse;
+  const std::string at = ":" + std::to_string(port);
+  const std::string host = request.get_header_value("Host");
+  if (host != "127.0.0.1" + at && host != "localhost" + at) {
+    Refuse(response, 403, "this server answers only to 127.0.0.1" + at + " and localhost" + at);
+    return Result::Handled;
+  }
+  if (request.has_header("Origin")) {
+    const std::string origin = request.get_header_value("Origin");
+    if (origin != "http://127.0.0.1" + at && origin != "http://localhost" + at) {
+      Refuse(response, 403, "requests from other sites are refused");
+      return Result::Handled;
+    }
+  }
+  const bool byCookie = SameSecret(CookieValue(request.get_header_value("Cookie"), COOKIE), token);
+  const bool byQuery = request.method == "GET" && request.path == "/" &&
+                       SameSecret(request.get_param_value("token"), token);
+  if (!byCookie && !byQuery) {
+    Refuse(response, 403, "open the address lumatide-host edit printed, with its token");
+    return Result::Handled;
+  }
+  // Refused on the header alone, before any of the body is read.
+  if (request.has_header("Content-Length")) {
+    const std::string length = request.get_header_value("Content-Length");
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(length.c_str(), &end, 10);
+    if (length.empty() || *end != '\0' || errno == ERANGE || n > MAX_REQUEST_BODY) {
+      Refuse(response, 413, "a request body may hold at most " +
+                                std::to_string(MAX_REQUEST_BODY / 1024) + " KiB");
+      response.set_header("Connection", "close");
+      return Result::Handled;
+    }
+  }
+  return Result::Unhandled;
+}
+
+void EditorServer::Page(const httplib::Request& request, httplib::Response& response) const {
+  if (request.has_param("token")) {
+    // The token moves into the cookie, and out of the address bar and the history.
+    response.set_header("Set-Cookie", std::string(COOKIE) + "=" + token +
+                                          "; HttpOnly; SameSite=Strict; Path=/");
+    response.set_redirect("/", 303);
+    return;
+  }
+  response.set_header("Cache-Control", "no-store");
+  response.set_content(EDITOR_PAGE, "text/html; charset=utf-8");
+}
+
+void EditorServer::Edit(const httplib::Request& request, httplib::Response& response) {
+  const nlohmann::json edit = nlohmann::json::parse(request.body, nullptr, false);
+  if (edit.is_discarded()) return Refuse(response, 400, "the edit is not valid JSON");
+  std::string state;
+  {
+    const std::lock_guard lock(sessionMutex);
+    const std::string error = session.Apply(edit);
+    if (!error.empty()) return Refuse(response, 400, error);
+    ++changes;
+  }
+  {
+    const std::lock_guard lock(eventMutex);
+    published = published + 1;
+  }
+  changed.notify_all();
+  response.set_content(StateText(), "application/json");
+}
+
+std::string EditorServer::StateText() {
+  const std::lock_guard lock(sessionMutex);
+  nlohmann::json state = session.State();
+  state["change"] = changes;
+  return state.dump();
+}
+
+void EditorServer::Events(httplib::Response& response) {
+  response.set_header("Cache-Control", "no-store");
+  // What this stream has sent; none yet, so its first event is the state as it is.
+  auto sent = std::make_shared<std::uint64_t>(~std::uint64_t{0});
+  response.set_chunked_content_provider(
+      "text/event-stream", [this, sent](std::size_t, httplib::DataSink& sink) {
+        {
+          std::unique_lock lock(eventMutex);
+          while (!stopping && *sent == published) {
+            changed.wait_for(lock, STREAM_CHECK);
+            if (!sink.is_writable()) return false;
+          }
+          if (stopping) return false;
+          // A burst of edits sends the latest state once, not each one.
+          *sent = published;
+        }
+        const std::string event = "event: state\ndata: " + StateText() + "\n\n";
+        return sink.write(event.data(), event.size());
+      });
+}

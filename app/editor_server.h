@@ -1,0 +1,63 @@
+#pragma once
+// The editor's HTTP server on 127.0.0.1: the page, the state of the texture as JSON, the
+// user's gestures as JSON requests, and Server-Sent Events carrying every new state to each
+// open tab.
+//
+// Every request needs the session's token: as ?token= on the first load, which sets an
+// HttpOnly, SameSite=Strict cookie, and the cookie after that. The Host header must name this
+// server by 127.0.0.1 or localhost and its port, and an Origin, if sent, must be this server;
+// so other sites and rebound names get nothing. Bodies beyond MAX_REQUEST_BODY are refused
+// before they are read.
+#include <httplib.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "app/editor_session.h"
+
+constexpr std::size_t MAX_REQUEST_BODY = 64 * 1024;
+constexpr int TOKEN_BYTES = 32;  // from the system's random source
+
+class EditorServer {
+ public:
+  explicit EditorServer(EditorSession& session);
+  EditorServer(const EditorServer&) = delete;
+  EditorServer& operator=(const EditorServer&) = delete;
+  ~EditorServer();
+
+  // Makes the token and binds 127.0.0.1:port (0: a free port). False with a one-line error.
+  bool Bind(int port, std::string& error);
+  // Serves until Stop; false when the server could not serve.
+  bool Serve();
+  // From any thread: ends Serve and every event stream.
+  void Stop();
+
+  int Port() const { return port; }
+  const std::string& Token() const { return token; }
+  // What the user opens: http://127.0.0.1:PORT/?token=TOKEN
+  std::string Url() const;
+
+ private:
+  httplib::Server::HandlerResponse Admit(const httplib::Request& request,
+                                         httplib::Response& response) const;
+  void Page(const httplib::Request& request, httplib::Response& response) const;
+  void Edit(const httplib::Request& request, httplib::Response& response);
+  void Events(httplib::Response& response);
+  // The session's state, with the number of the change that made it.
+  std::string StateText();
+
+  EditorSession& session;
+  httplib::Server server;
+  int port = 0;
+  std::string token;
+
+  std::mutex sessionMutex;  // the session, its window system and the change count
+  std::uint64_t changes = 0;
+
+  std::mutex eventMutex;  // the stream's wake-ups
+  std::condition_variable changed;
+  std::uint64_t published = 0;
+  bool stopping = false;
+};

@@ -1,0 +1,190 @@
+#include "app/editor_session.h"
+
+#include <optional>
+
+#include "host/custom_controls.h"
+#include "standin/color_swatch_control.h"
+#include "standin/module_resources.h"
+#include "standin/spinner_control.h"
+#include "standin/window_system.h"
+
+using nlohmann::json;
+
+namespace {
+json Rect(const RECT& r) {
+  return {{"x", r.left}, {"y", r.top}, {"width", r.right - r.left}, {"height", r.bottom - r.top}};
+}
+
+json Rgb(DWORD packed) {
+  return json::array({packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF});
+}
+
+// A color as [r, g, b] with whole channels 0 to 255, packed as the swatches keep it.
+std::optional<DWORD> Packed(const json& color) {
+  if (!color.is_array() || color.size() != 3) return std::nullopt;
+  DWORD packed = 0;
+  for (int i = 0; i < 3; ++i) {
+    const json& c = color[static_cast<std::size_t>(i)];
+    if (!c.is_number_integer()) return std::nullopt;
+    const auto v = c.get<long long>();
+    if (v < 0 || v > 255) return std::nullopt;
+    packed |= static_cast<DWORD>(v) << (8 * i);
+  }
+  return packed;
+}
+
+// The member of an object, if it has one of the kind asked.
+const json* Member(const json& object, const char* name, json::value_t kind) {
+  const auto it = object.find(name);
+  if (it == object.end()) return nullptr;
+  if (it->type() == kind) return &*it;
+  // Whole numbers arrive as either kind of integer.
+  if (kind == json::value_t::number_integer && it->is_number_integer()) return &*it;
+  return nullptr;
+}
+}  // namespace
+
+EditorSession::EditorSession(PluginTexture& plugin)
+    : plugin(plugin), editor([this](HINSTANCE m, std::uint16_t type, std::uint16_t id) {
+        module = m;
+        return FindModuleResource(m, type, id);
+      }) {}
+
+EditorSession::~EditorSession() { editor.CloseTexture(); }
+
+bool EditorSession::Open(std::string& error) {
+  if (!editor.OpenTexture(&plugin.Map()) || editor.RollupPages().empty()) {
+    error = "the texture opened no panel page";
+    if (!editor.LastError().empty()) error += ": " + editor.LastError();
+    return false;
+  }
+  // Pages are painted when first shown, and the panel loads its controls then.
+  for (const MaterialEditor::RollupPage& page : editor.RollupPages()) {
+    InvalidateRect(page.window, nullptr, TRUE);
+  }
+  WindowSystem::Instance().PumpMessages();
+  return true;
+}
+
+json EditorSession::State() const {
+  const WindowSystem& ws = WindowSystem::Instance();
+  json pages = json::array();
+  for (const MaterialEditor::RollupPage& page : editor.RollupPages()) {
+    const std::optional<Window> window = ws.Find(page.window);
+    if (!window) continue;
+    json controls = json::array();
+    for (HWND child : window->children) {
+      const std::optional<Window> c = ws.Find(child);
+      if (!c) continue;
+      json control = {{"id", c->id}, {"class", c->className}, {"text", c->text},
+                      {"style", c->style}, {"rect", Rect(c->rect)}};
+      if (c->titleResource) control["bitmap"] = *c->titleResource;
+      if (SpinnerControl* s = SpinnerControl::Find(child)) {
+        control["value"] = s->GetFloatValue();
+        control["minimum"] = s->Minimum();
+        control["maximum"] = s->Maximum();
+        control["scale"] = s->Scale();
+        const std::optional<Window> edit = ws.Find(s->EditWindow());
+        if (edit) control["edit"] = edit->id;
+      }
+      if (ColorSwatchControl* s = ColorSwatchControl::Find(child)) {
+        control["color"] = Rgb(s->GetColor());
+        control["name"] = s->Name();
+      }
+      controls.push_back(std::move(control));
+    }
+    const RECT& r = window->rect;
+    pages.push_back({{"title", page.title},
+                     {"width", r.right - r.left},
+                     {"height", r.bottom - r.top},
+                     {"controls", std::move(controls)}});
+  }
+  return {{"pages", std::move(pages)}};
+}
+
+HWND EditorSession::Page(const json& edit, std::string& error) const {
+  const json* page = Member(edit, "page", json::value_t::number_integer);
+  if (!page) {
+    error = "\"page\" must be a page number";
+    return nullptr;
+  }
+  const auto index = page->get<long long>();
+  if (index < 0 || index >= static_cast<long long>(editor.RollupPages().size())) {
+    error = "no page " + std::to_string(index);
+    return nullptr;
+  }
+  return editor.RollupPages()[static_cast<std::size_t>(index)].window;
+}
+
+std::string EditorSession::Apply(const json& edit) {
+  if (!edit.is_object()) return "an edit must be a JSON object";
+  std::string error;
+  HWND page = Page(edit, error);
+  if (!page) return error;
+  const json* id = Member(edit, "control", json::value_t::number_integer);
+  const json* gesture = Member(edit, "gesture", json::value_t::string);
+  if (!id) return "\"control\" must be a control id";
+  if (!gesture) return "\"gesture\" must be a text";
+  const auto controlId = id->get<long long>();
+  HWND control = controlId >= 0 && controlId <= 0xFFFF
+                     ? WindowSystem::Instance().Child(page, static_cast<int>(controlId))
+                     : nullptr;
+  if (!control) return "no control " + std::to_string(controlId) + " on that page";
+  const std::string& g = gesture->get_ref<const std::string&>();
+
+  bool made = false;
+  if (SpinnerControl* spinner = SpinnerControl::Find(control)) {
+    if (g == "press") {
+      made = spinner->Press();
+    } else if (g == "drag") {
+      const json* steps = Member(edit, "steps", json::value_t::number_integer);
+      if (!steps) return "\"steps\" must be a whole number";
+      const auto n = steps->get<long long>();
+      if (n < -MAX_DRAG_STEPS || n > MAX_DRAG_STEPS) {
+        return "\"steps\" must be within -" + std::to_string(MAX_DRAG_STEPS) + " and " +
+               std::to_string(MAX_DRAG_STEPS);
+      }
+      made = spinner->Drag(static_cast<int>(n));
+    } else if (g == "release") {
+      const json* keep = Member(edit, "keep", json::value_t::boolean);
+      made = spinner->Release(keep ? keep->get<bool>() : true);
+    } else if (g == "text") {
+      const json* text = Member(edit, "text", json::value_t::string);
+      if (!text) return "\"text\" must be a text";
+      made = spinner->EnterText(text->get<std::string>());
+      if (!made) return "not a number: the field shows the value again";
+    } else {
+      return "a spinner takes press, drag, release or text, not \"" + g + "\"";
+    }
+    if (!made) return "a spinner's " + g + " needs a press first";
+  } else if (ColorSwatchControl* swatch = ColorSwatchControl::Find(control)) {
+    if (g == "press") {
+      made = swatch->Press();
+    } else if (g == "pick") {
+      const auto it = edit.find("color");
+      const std::optional<DWORD> color = it == edit.end() ? std::nullopt : Packed(*it);
+      if (!color) return "\"color\" must be [r, g, b], each a whole number from 0 to 255";
+      const json* complete = Member(edit, "complete", json::value_t::boolean);
+      if (complete && complete->get<bool>()) {
+        swatch->CompletePick(*color);
+      } else {
+        swatch->Pick(*color);
+      }
+      made = true;
+    } else if (g == "release") {
+      const json* keep = Member(edit, "keep", json::value_t::boolean);
+      made = swatch->Release(keep ? keep->get<bool>() : true);
+      if (!made) return "a swatch's release needs a press first";
+    } else {
+      return "a swatch takes press, pick or release, not \"" + g + "\"";
+    }
+  } else if (WindowSystem::Instance().IsOfClass(control, "Button") && g == "click") {
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(controlId), 0),
+                 reinterpret_cast<LPARAM>(control));
+  } else {
+    return "control " + std::to_string(controlId) + " takes no \"" + g + "\"";
+  }
+  // What the gesture posted (repaints, reloads) is delivered before anyone looks again.
+  WindowSystem::Instance().PumpMessages();
+  return "";
+}

@@ -1,0 +1,267 @@
+// The editor's server, driven by an HTTP client as a browser would: who is let in, what is
+// refused and how, gestures reaching the texture through its panel's controls, and every
+// open event stream hearing of a change.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "app/editor_server.h"
+#include "app/editor_session.h"
+#include "app/plugin_texture.h"
+#include "support/case_name.h"
+
+using nlohmann::json;
+
+namespace {
+class EditorServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(plugin.Load(LUMATIDE_PLUGIN_PATH, error)) << error;
+    ASSERT_TRUE(session.Open(error)) << error;
+    ASSERT_TRUE(server.Bind(0, error)) << error;
+    serving = std::thread([this] { server.Serve(); });
+    client = std::make_unique<httplib::Client>("127.0.0.1", server.Port());
+    client->set_connection_timeout(10);
+    client->set_read_timeout(10);
+    // Serve starts listening on its own thread; wait until it answers.
+    for (int i = 0; i < 200 && !client->Get("/api/state"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  void TearDown() override {
+    server.Stop();
+    if (serving.joinable()) serving.join();
+  }
+
+  httplib::Headers WithCookie(httplib::Headers headers = {}) const {
+    headers.emplace("Cookie", "lumatide_token=" + server.Token());
+    return headers;
+  }
+  json State() {
+    const auto response = client->Get("/api/state", WithCookie());
+    EXPECT_TRUE(response && response->status == 200);
+    return response ? json::parse(response->body) : json();
+  }
+  httplib::Result Edit(const json& edit) {
+    return client->Post("/api/edit", WithCookie(), edit.dump(), "application/json");
+  }
+  // The first control of the texture's page (the last) of a class, from the state.
+  json Control(const json& state, const std::string& className) {
+    for (const json& c : state["pages"].back()["controls"]) {
+      if (c["class"] == className) return c;
+    }
+    ADD_FAILURE() << "no " << className;
+    return json();
+  }
+  int TexturePage(const json& state) { return static_cast<int>(state["pages"].size()) - 1; }
+
+  PluginTexture plugin;
+  EditorSession session{plugin};
+  EditorServer server{session};
+  std::thread serving;
+  std::unique_ptr<httplib::Client> client;  // made once the port is known
+};
+
+struct Refusal {
+  const char* name;
+  const char* path;
+  bool cookie;
+  httplib::Headers headers;
+  json edit;  // a POST with this body; null: a GET
+  int status;
+};
+void PrintTo(const Refusal& r, std::ostream* out) { *out << r.name; }
+
+class EditorRefusal : public EditorServerTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(EditorRefusal, AnswersWithItsStatusAndChangesNothing) {
+  const Refusal& r = GetParam();
+  const json before = State();
+  const json spinner = Control(before, "SpinnerControl");
+  // Placeholders in the case's edit: the texture's page and a spinner on it.
+  json edit = r.edit;
+  if (edit.is_object() && edit.contains("page") && edit["page"] == -99) edit["page"] = TexturePage(before);
+  if (edit.is_object() && edit.contains("control") && edit["control"] == -99) edit["control"] = spinner["id"];
+  httplib::Headers headers = r.cookie ? WithCookie(r.headers) : r.headers;
+  const httplib::Result response =
+      edit.is_null() ? client->Get(r.path, headers)
+                     : client->Post(r.path, headers, edit.is_string() ? edit.get<std::string>() : edit.dump(),
+                                   "application/json");
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->status, r.status) << response->body;
+  EXPECT_FALSE(response->body.empty());
+  EXPECT_EQ(State(), before);
+}
+
+const json PRESS = {{"page", -99}, {"control", -99}, {"gesture", "press"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, EditorRefusal,
+    ::testing::Values(
+        Refusal{"no_token", "/api/state", false, {}, nullptr, 403},
+        Refusal{"wrong_token", "/api/state", false, {{"Cookie", "lumatide_token=guess"}}, nullptr, 403},
+        Refusal{"token_in_the_address_of_a_request", "/api/edit?token=x", false, {}, PRESS, 403},
+        Refusal{"page_without_token", "/", false, {}, nullptr, 403},
+        Refusal{"foreign_host", "/api/state", true, {{"Host", "attacker.example"}}, nullptr, 403},
+        Refusal{"rebound_name_on_our_port", "/api/edit", true, {{"Host", "attacker.example:1"}}, PRESS, 403},
+        Refusal{"foreign_origin", "/api/edit", true, {{"Origin", "http://attacker.example"}}, PRESS, 403},
+        Refusal{"origin_of_another_port", "/api/edit", true, {{"Origin", "http://127.0.0.1:1"}}, PRESS, 403},
+        Refusal{"body_over_the_cap", "/api/edit", true, {}, std::string(MAX_REQUEST_BODY + 1, ' '), 413},
+        Refusal{"malformed_json", "/api/edit", true, {}, "{\"page\": 1,", 400},
+        Refusal{"not_an_object", "/api/edit", true, {}, json::array({1, 2}), 400},
+        Refusal{"unknown_page", "/api/edit", true, {}, {{"page", 7}, {"control", 1}, {"gesture", "press"}}, 400},
+        Refusal{"unknown_control", "/api/edit", true, {}, {{"page", -99}, {"control", 65000}, {"gesture", "press"}}, 400},
+        Refusal{"unknown_gesture", "/api/edit", true, {}, {{"page", -99}, {"control", -99}, {"gesture", "wiggle"}}, 400},
+        Refusal{"drag_without_press", "/api/edit", true, {}, {{"page", -99}, {"control", -99}, {"gesture", "drag"}, {"steps", 1}}, 400},
+        Refusal{"steps_out_of_range", "/api/edit", true, {}, {{"page", -99}, {"control", -99}, {"gesture", "drag"}, {"steps", MAX_DRAG_STEPS + 1}}, 400},
+        Refusal{"text_not_a_number", "/api/edit", true, {}, {{"page", -99}, {"control", -99}, {"gesture", "text"}, {"text", "wave"}}, 400}),
+    CaseName());
+
+TEST_F(EditorServerTest, FirstLoadMovesTheTokenIntoAStrictHttpOnlyCookie) {
+  const auto first = client->Get("/?token=" + server.Token());
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->status, 303);
+  EXPECT_EQ(first->get_header_value("Location"), "/");
+  EXPECT_EQ(first->get_header_value("Set-Cookie"),
+            "lumatide_token=" + server.Token() + "; HttpOnly; SameSite=Strict; Path=/");
+  const auto page = client->Get("/", WithCookie({{"Host", "localhost:" + std::to_string(server.Port())}}));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("/api/events"), std::string::npos);
+  // 32 random bytes, URL-safe.
+  EXPECT_EQ(server.Token().size(), 43u);
+  EXPECT_EQ(server.Token().find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+            std::string::npos);
+}
+
+TEST_F(EditorServerTest, RefusesAnOversizedBodyOnItsHeaderAlone) {
+  // Announces a gigabyte and sends none of it: the answer must come without waiting for it.
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  timeval limit{10, 0};
+  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string request = "POST /api/edit HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) +
+                              "\r\nCookie: lumatide_token=" + server.Token() +
+                              "\r\nContent-Type: application/json\r\nContent-Length: 1000000000\r\n\r\n";
+  ASSERT_EQ(send(s, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+  char answer[256] = {};
+  const ssize_t got = recv(s, answer, sizeof answer - 1, 0);
+  close(s);
+  ASSERT_GT(got, 0);
+  EXPECT_EQ(std::string(answer).substr(0, 12), "HTTP/1.1 413");
+}
+
+TEST_F(EditorServerTest, ADragReachesTheParameterBlockThroughTheSpinner) {
+  const json state = State();
+  const int page = TexturePage(state);
+  const json spinner = Control(state, "SpinnerControl");
+  const float start = spinner["value"].get<float>();
+  for (const json& g : {json{{"gesture", "press"}}, json{{"gesture", "drag"}, {"steps", 3}},
+                        json{{"gesture", "release"}, {"keep", true}}}) {
+    json edit = g;
+    edit["page"] = page;
+    edit["control"] = spinner["id"];
+    const auto response = Edit(edit);
+    ASSERT_TRUE(response);
+    ASSERT_EQ(response->status, 200) << response->body;
+  }
+  const json after = Control(State(), "SpinnerControl");
+  const float moved = after["value"].get<float>();
+  EXPECT_FLOAT_EQ(moved, std::min(start + 3 * spinner["scale"].get<float>(), spinner["maximum"].get<float>()));
+  // The state is read from the live spinner, which the panel keeps equal to the block.
+  IParamBlock* block = plugin.Parameters();
+  ASSERT_NE(block, nullptr);
+  bool found = false;
+  for (int i = 0; i < block->NumParams() && !found; ++i) {
+    float v = 0;
+    Interval valid = FOREVER;
+    if (block->GetValue(i, 0, v, valid) && v == moved) found = true;
+  }
+  EXPECT_TRUE(found) << "no parameter holds " << moved;
+
+  // A typed value beyond the limits is kept within them, as the host's spinner does.
+  const auto typed = Edit({{"page", page}, {"control", spinner["id"]}, {"gesture", "text"}, {"text", "1e30"}});
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->status, 200) << typed->body;
+  EXPECT_FLOAT_EQ(Control(json::parse(typed->body), "SpinnerControl")["value"].get<float>(),
+                  spinner["maximum"].get<float>());
+}
+
+// Reads an event stream until told to stop, keeping each event's data.
+struct Listener {
+  std::mutex mutex;
+  std::condition_variable heard;
+  std::vector<json> events;
+  std::string pending;
+  bool stop = false;
+
+  bool Take(const char* data, std::size_t n) {
+    const std::lock_guard lock(mutex);
+    pending.append(data, n);
+    for (std::size_t end; (end = pending.find("\n\n")) != std::string::npos;) {
+      const std::string event = pending.substr(0, end);
+      pending.erase(0, end + 2);
+      const std::size_t at = event.find("data: ");
+      if (at != std::string::npos) events.push_back(json::parse(event.substr(at + 6)));
+    }
+    heard.notify_all();
+    return !stop;
+  }
+  // Waits for an event with the change number; false after ten seconds without one.
+  bool WaitFor(std::uint64_t change) {
+    std::unique_lock lock(mutex);
+    return heard.wait_for(lock, std::chrono::seconds(10), [&] {
+      return std::any_of(events.begin(), events.end(),
+                         [&](const json& e) { return e["change"] == change; });
+    });
+  }
+};
+
+TEST_F(EditorServerTest, EveryOpenStreamHearsTheSameChange) {
+  Listener first, second;
+  auto listen = [this](Listener& l) {
+    return std::thread([this, &l] {
+      httplib::Client c("127.0.0.1", server.Port());
+      c.set_read_timeout(10);
+      c.Get("/api/events", WithCookie(), [&l](const char* d, std::size_t n) { return l.Take(d, n); });
+    });
+  };
+  std::thread a = listen(first), b = listen(second);
+  ASSERT_TRUE(first.WaitFor(0));
+  ASSERT_TRUE(second.WaitFor(0));
+
+  const json state = State();
+  const json swatch = Control(state, "ColorSwatch");
+  const auto picked = Edit({{"page", TexturePage(state)}, {"control", swatch["id"]}, {"gesture", "pick"},
+                            {"color", {10, 20, 30}}, {"complete", true}});
+  ASSERT_TRUE(picked);
+  ASSERT_EQ(picked->status, 200) << picked->body;
+  EXPECT_TRUE(first.WaitFor(1));
+  EXPECT_TRUE(second.WaitFor(1));
+  for (Listener* l : {&first, &second}) {
+    const std::lock_guard lock(l->mutex);
+    EXPECT_EQ(Control(l->events.back(), "ColorSwatch")["color"], json::array({10, 20, 30}));
+    l->stop = true;
+  }
+  // Each stream ends at its next event or when the server stops.
+  server.Stop();
+  a.join();
+  b.join();
+}
+}  // namespace
