@@ -1,8 +1,8 @@
 #include "app/edit_command.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -45,7 +45,8 @@ const CommandHelp& EditCommand::Help() const {
       "Edit the texture in its own panel, live in a browser.",
       "Edit",
       {{"edit a new texture with the defaults", "edit"},
-       {"edit a saved scene on port 8080, opening the address by hand", "edit sea.lts --port 8080 --no-browser"}},
+       {"edit a saved scene on port 8080, opening the address by hand",
+        "edit sea.lts --port 8080 --no-browser"}},
       "The editor serves the panel that the texture's CreatePanel builds, on 127.0.0.1 only, "
       "and prints its address with a token that only this run knows; the page drives the "
       "panel's own controls, so a drag is one undo entry as in the host. Ctrl-C stops it."};
@@ -86,7 +87,8 @@ int EditCommand::Run() {
   std::printf("%s\n", server.Url().c_str());
   std::fflush(stdout);
   if (!noBrowser && !OpenBrowser(server.Url())) {
-    std::fprintf(stderr, "lumatide-host edit: no browser could be started; open the address above\n");
+    std::fprintf(stderr,
+                 "lumatide-host edit: no browser could be started; open the address above\n");
   }
   std::thread watcher([&server, &stops] {
     int signal = 0;

@@ -8,7 +8,8 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
 <style>
   body { font: 12px sans-serif; background: #6e6e6e; margin: 16px; }
   .page { position: relative; background: #c8c8c8; margin-bottom: 8px; border: 1px solid #444; }
-  .title { background: #a0a0a0; padding: 2px 6px; font-weight: bold; border-bottom: 1px solid #444; }
+  .title { background: #a0a0a0; padding: 2px 6px; font-weight: bold;
+           border-bottom: 1px solid #444; }
   .body { position: relative; }
   .control { position: absolute; box-sizing: border-box; overflow: hidden; white-space: nowrap; }
   .group { border: 1px solid #888; padding: 0 4px; }

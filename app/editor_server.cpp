@@ -90,7 +90,9 @@ EditorServer::EditorServer(EditorSession& session) : session(session) {
   server.Get("/api/events", [this](const httplib::Request&, httplib::Response& r) { Events(r); });
 }
 
-EditorServer::~EditorServer() { Stop(); }
+EditorServer::~EditorServer() {
+  Stop();
+}
 
 bool EditorServer::Bind(int wanted, std::string& error) {
   unsigned char secret[TOKEN_BYTES];
@@ -99,7 +101,9 @@ bool EditorServer::Bind(int wanted, std::string& error) {
     return false;
   }
   token = Base64Url(secret, sizeof secret);
-  port = wanted == 0 ? server.bind_to_any_port("127.0.0.1") : server.bind_to_port("127.0.0.1", wanted) ? wanted : -1;
+  port = wanted == 0                                ? server.bind_to_any_port("127.0.0.1")
+         : server.bind_to_port("127.0.0.1", wanted) ? wanted
+                                                    : -1;
   if (port <= 0) {
     error = "cannot listen on 127.0.0.1" + (wanted ? ":" + std::to_string(wanted) : "") + ": " +
             std::strerror(errno);
@@ -108,7 +112,9 @@ bool EditorServer::Bind(int wanted, std::string& error) {
   return true;
 }
 
-bool EditorServer::Serve() { return server.listen_after_bind(); }
+bool EditorServer::Serve() {
+  return server.listen_after_bind();
+}
 
 void EditorServer::Stop() {
   {
@@ -153,8 +159,8 @@ httplib::Server::HandlerResponse EditorServer::Admit(const httplib::Request& req
     char* end = nullptr;
     const unsigned long long n = std::strtoull(length.c_str(), &end, 10);
     if (length.empty() || *end != '\0' || errno == ERANGE || n > MAX_REQUEST_BODY) {
-      Refuse(response, 413, "a request body may hold at most " +
-                                std::to_string(MAX_REQUEST_BODY / 1024) + " KiB");
+      Refuse(response, 413,
+             "a request body may hold at most " + std::to_string(MAX_REQUEST_BODY / 1024) + " KiB");
       response.set_header("Connection", "close");
       return Result::Handled;
     }
@@ -165,8 +171,8 @@ httplib::Server::HandlerResponse EditorServer::Admit(const httplib::Request& req
 void EditorServer::Page(const httplib::Request& request, httplib::Response& response) const {
   if (request.has_param("token")) {
     // The token moves into the cookie, and out of the address bar and the history.
-    response.set_header("Set-Cookie", std::string(COOKIE) + "=" + token +
-                                          "; HttpOnly; SameSite=Strict; Path=/");
+    response.set_header("Set-Cookie",
+                        std::string(COOKIE) + "=" + token + "; HttpOnly; SameSite=Strict; Path=/");
     response.set_redirect("/", 303);
     return;
   }

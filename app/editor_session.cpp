@@ -50,7 +50,9 @@ EditorSession::EditorSession(PluginTexture& plugin)
         return FindModuleResource(m, type, id);
       }) {}
 
-EditorSession::~EditorSession() { editor.CloseTexture(); }
+EditorSession::~EditorSession() {
+  editor.CloseTexture();
+}
 
 bool EditorSession::Open(std::string& error) {
   if (!editor.OpenTexture(&plugin.Map()) || editor.RollupPages().empty()) {
@@ -76,8 +78,11 @@ json EditorSession::State() const {
     for (HWND child : window->children) {
       const std::optional<Window> c = ws.Find(child);
       if (!c) continue;
-      json control = {{"id", c->id}, {"class", c->className}, {"text", c->text},
-                      {"style", c->style}, {"rect", Rect(c->rect)}};
+      json control = {{"id", c->id},
+                      {"class", c->className},
+                      {"text", c->text},
+                      {"style", c->style},
+                      {"rect", Rect(c->rect)}};
       if (c->titleResource) control["bitmap"] = *c->titleResource;
       if (SpinnerControl* s = SpinnerControl::Find(child)) {
         control["value"] = s->GetFloatValue();

@@ -1,6 +1,8 @@
 // The editor's server, driven by an HTTP client as a browser would: who is let in, what is
 // refused and how, gestures reaching the texture through its panel's controls, and every
 // open event stream hearing of a change.
+#include "app/editor_server.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -10,12 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
-#include "app/editor_server.h"
 #include "app/editor_session.h"
 #include "app/plugin_texture.h"
 #include "support/case_name.h"
@@ -81,7 +82,9 @@ struct Refusal {
   json edit;  // a POST with this body; null: a GET
   int status;
 };
-void PrintTo(const Refusal& r, std::ostream* out) { *out << r.name; }
+void PrintTo(const Refusal& r, std::ostream* out) {
+  *out << r.name;
+}
 
 class EditorRefusal : public EditorServerTest, public ::testing::WithParamInterface<Refusal> {};
 
@@ -91,13 +94,16 @@ TEST_P(EditorRefusal, AnswersWithItsStatusAndChangesNothing) {
   const json spinner = Control(before, "SpinnerControl");
   // Placeholders in the case's edit: the texture's page and a spinner on it.
   json edit = r.edit;
-  if (edit.is_object() && edit.contains("page") && edit["page"] == -99) edit["page"] = TexturePage(before);
-  if (edit.is_object() && edit.contains("control") && edit["control"] == -99) edit["control"] = spinner["id"];
+  if (edit.is_object() && edit.contains("page") && edit["page"] == -99)
+    edit["page"] = TexturePage(before);
+  if (edit.is_object() && edit.contains("control") && edit["control"] == -99)
+    edit["control"] = spinner["id"];
   httplib::Headers headers = r.cookie ? WithCookie(r.headers) : r.headers;
   const httplib::Result response =
-      edit.is_null() ? client->Get(r.path, headers)
-                     : client->Post(r.path, headers, edit.is_string() ? edit.get<std::string>() : edit.dump(),
-                                   "application/json");
+      edit.is_null()
+          ? client->Get(r.path, headers)
+          : client->Post(r.path, headers, edit.is_string() ? edit.get<std::string>() : edit.dump(),
+                         "application/json");
   ASSERT_TRUE(response);
   EXPECT_EQ(response->status, r.status) << response->body;
   EXPECT_FALSE(response->body.empty());
@@ -110,22 +116,74 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, EditorRefusal,
     ::testing::Values(
         Refusal{"no_token", "/api/state", false, {}, nullptr, 403},
-        Refusal{"wrong_token", "/api/state", false, {{"Cookie", "lumatide_token=guess"}}, nullptr, 403},
+        Refusal{
+            "wrong_token", "/api/state", false, {{"Cookie", "lumatide_token=guess"}}, nullptr, 403},
         Refusal{"token_in_the_address_of_a_request", "/api/edit?token=x", false, {}, PRESS, 403},
         Refusal{"page_without_token", "/", false, {}, nullptr, 403},
         Refusal{"foreign_host", "/api/state", true, {{"Host", "attacker.example"}}, nullptr, 403},
-        Refusal{"rebound_name_on_our_port", "/api/edit", true, {{"Host", "attacker.example:1"}}, PRESS, 403},
-        Refusal{"foreign_origin", "/api/edit", true, {{"Origin", "http://attacker.example"}}, PRESS, 403},
-        Refusal{"origin_of_another_port", "/api/edit", true, {{"Origin", "http://127.0.0.1:1"}}, PRESS, 403},
-        Refusal{"body_over_the_cap", "/api/edit", true, {}, std::string(MAX_REQUEST_BODY + 1, ' '), 413},
+        Refusal{"rebound_name_on_our_port",
+                "/api/edit",
+                true,
+                {{"Host", "attacker.example:1"}},
+                PRESS,
+                403},
+        Refusal{"foreign_origin",
+                "/api/edit",
+                true,
+                {{"Origin", "http://attacker.example"}},
+                PRESS,
+                403},
+        Refusal{"origin_of_another_port",
+                "/api/edit",
+                true,
+                {{"Origin", "http://127.0.0.1:1"}},
+                PRESS,
+                403},
+        Refusal{"body_over_the_cap",
+                "/api/edit",
+                true,
+                {},
+                std::string(MAX_REQUEST_BODY + 1, ' '),
+                413},
         Refusal{"malformed_json", "/api/edit", true, {}, "{\"page\": 1,", 400},
         Refusal{"not_an_object", "/api/edit", true, {}, json::array({1, 2}), 400},
-        Refusal{"unknown_page", "/api/edit", true, {}, {{"page", 7}, {"control", 1}, {"gesture", "press"}}, 400},
-        Refusal{"unknown_control", "/api/edit", true, {}, {{"page", -99}, {"control", 65000}, {"gesture", "press"}}, 400},
-        Refusal{"unknown_gesture", "/api/edit", true, {}, {{"page", -99}, {"control", -99}, {"gesture", "wiggle"}}, 400},
-        Refusal{"drag_without_press", "/api/edit", true, {}, {{"page", -99}, {"control", -99}, {"gesture", "drag"}, {"steps", 1}}, 400},
-        Refusal{"steps_out_of_range", "/api/edit", true, {}, {{"page", -99}, {"control", -99}, {"gesture", "drag"}, {"steps", MAX_DRAG_STEPS + 1}}, 400},
-        Refusal{"text_not_a_number", "/api/edit", true, {}, {{"page", -99}, {"control", -99}, {"gesture", "text"}, {"text", "wave"}}, 400}),
+        Refusal{"unknown_page",
+                "/api/edit",
+                true,
+                {},
+                {{"page", 7}, {"control", 1}, {"gesture", "press"}},
+                400},
+        Refusal{"unknown_control",
+                "/api/edit",
+                true,
+                {},
+                {{"page", -99}, {"control", 65000}, {"gesture", "press"}},
+                400},
+        Refusal{"unknown_gesture",
+                "/api/edit",
+                true,
+                {},
+                {{"page", -99}, {"control", -99}, {"gesture", "wiggle"}},
+                400},
+        Refusal{"drag_without_press",
+                "/api/edit",
+                true,
+                {},
+                {{"page", -99}, {"control", -99}, {"gesture", "drag"}, {"steps", 1}},
+                400},
+        Refusal{
+            "steps_out_of_range",
+            "/api/edit",
+            true,
+            {},
+            {{"page", -99}, {"control", -99}, {"gesture", "drag"}, {"steps", MAX_DRAG_STEPS + 1}},
+            400},
+        Refusal{"text_not_a_number",
+                "/api/edit",
+                true,
+                {},
+                {{"page", -99}, {"control", -99}, {"gesture", "text"}, {"text", "wave"}},
+                400}),
     CaseName());
 
 TEST_F(EditorServerTest, FirstLoadMovesTheTokenIntoAStrictHttpOnlyCookie) {
@@ -135,13 +193,15 @@ TEST_F(EditorServerTest, FirstLoadMovesTheTokenIntoAStrictHttpOnlyCookie) {
   EXPECT_EQ(first->get_header_value("Location"), "/");
   EXPECT_EQ(first->get_header_value("Set-Cookie"),
             "lumatide_token=" + server.Token() + "; HttpOnly; SameSite=Strict; Path=/");
-  const auto page = client->Get("/", WithCookie({{"Host", "localhost:" + std::to_string(server.Port())}}));
+  const auto page =
+      client->Get("/", WithCookie({{"Host", "localhost:" + std::to_string(server.Port())}}));
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
   EXPECT_NE(page->body.find("/api/events"), std::string::npos);
   // 32 random bytes, URL-safe.
   EXPECT_EQ(server.Token().size(), 43u);
-  EXPECT_EQ(server.Token().find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+  EXPECT_EQ(server.Token().find_first_not_of(
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
             std::string::npos);
 }
 
@@ -156,9 +216,10 @@ TEST_F(EditorServerTest, RefusesAnOversizedBodyOnItsHeaderAlone) {
   address.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  const std::string request = "POST /api/edit HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) +
-                              "\r\nCookie: lumatide_token=" + server.Token() +
-                              "\r\nContent-Type: application/json\r\nContent-Length: 1000000000\r\n\r\n";
+  const std::string request =
+      "POST /api/edit HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) +
+      "\r\nCookie: lumatide_token=" + server.Token() +
+      "\r\nContent-Type: application/json\r\nContent-Length: 1000000000\r\n\r\n";
   ASSERT_EQ(send(s, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
   char answer[256] = {};
   const ssize_t got = recv(s, answer, sizeof answer - 1, 0);
@@ -183,7 +244,8 @@ TEST_F(EditorServerTest, ADragReachesTheParameterBlockThroughTheSpinner) {
   }
   const json after = Control(State(), "SpinnerControl");
   const float moved = after["value"].get<float>();
-  EXPECT_FLOAT_EQ(moved, std::min(start + 3 * spinner["scale"].get<float>(), spinner["maximum"].get<float>()));
+  EXPECT_FLOAT_EQ(
+      moved, std::min(start + 3 * spinner["scale"].get<float>(), spinner["maximum"].get<float>()));
   // The state is read from the live spinner, which the panel keeps equal to the block.
   IParamBlock* block = plugin.Parameters();
   ASSERT_NE(block, nullptr);
@@ -196,7 +258,8 @@ TEST_F(EditorServerTest, ADragReachesTheParameterBlockThroughTheSpinner) {
   EXPECT_TRUE(found) << "no parameter holds " << moved;
 
   // A typed value beyond the limits is kept within them, as the host's spinner does.
-  const auto typed = Edit({{"page", page}, {"control", spinner["id"]}, {"gesture", "text"}, {"text", "1e30"}});
+  const auto typed =
+      Edit({{"page", page}, {"control", spinner["id"]}, {"gesture", "text"}, {"text", "1e30"}});
   ASSERT_TRUE(typed);
   EXPECT_EQ(typed->status, 200) << typed->body;
   EXPECT_FLOAT_EQ(Control(json::parse(typed->body), "SpinnerControl")["value"].get<float>(),
@@ -239,7 +302,8 @@ TEST_F(EditorServerTest, EveryOpenStreamHearsTheSameChange) {
     return std::thread([this, &l] {
       httplib::Client c("127.0.0.1", server.Port());
       c.set_read_timeout(10);
-      c.Get("/api/events", WithCookie(), [&l](const char* d, std::size_t n) { return l.Take(d, n); });
+      c.Get("/api/events", WithCookie(),
+            [&l](const char* d, std::size_t n) { return l.Take(d, n); });
     });
   };
   std::thread a = listen(first), b = listen(second);
@@ -248,8 +312,11 @@ TEST_F(EditorServerTest, EveryOpenStreamHearsTheSameChange) {
 
   const json state = State();
   const json swatch = Control(state, "ColorSwatch");
-  const auto picked = Edit({{"page", TexturePage(state)}, {"control", swatch["id"]}, {"gesture", "pick"},
-                            {"color", {10, 20, 30}}, {"complete", true}});
+  const auto picked = Edit({{"page", TexturePage(state)},
+                            {"control", swatch["id"]},
+                            {"gesture", "pick"},
+                            {"color", {10, 20, 30}},
+                            {"complete", true}});
   ASSERT_TRUE(picked);
   ASSERT_EQ(picked->status, 200) << picked->body;
   EXPECT_TRUE(first.WaitFor(1));
