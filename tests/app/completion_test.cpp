@@ -58,7 +58,9 @@ TEST_P(CompletionTest, OffersWhatTheCommandTakes) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CompletionTest,
     ::testing::Values(
-        CompletionCase{"commands", {""}, {"render", "animate", "preview", "panel", "edit", "scene", "info", "help"}},
+        CompletionCase{"commands",
+                       {""},
+                       {"render", "animate", "preview", "panel", "edit", "scene", "info", "help"}},
         CompletionCase{"a_command_begun", {"sc"}, {"scene"}},
         CompletionCase{"top_options", {"--"}, {"--help", "--version"}},
         CompletionCase{"scene_commands", {"scene", ""}, {"save", "info"}},
