@@ -93,10 +93,12 @@ HWND CreateDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND parent, 
   }
 
   const HWND focus = ws.NextTabStop(dialog, nullptr, false);
-  ws.Send(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), param);
+  // FALSE means the procedure placed the focus itself.
+  const LRESULT placeFocus = ws.Send(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), param);
   if (!ws.Exists(dialog)) {
     error = "the dialog destroyed itself while initialising";
     return nullptr;
   }
+  if (placeFocus) ws.SetFocus(focus);
   return dialog;
 }

@@ -42,8 +42,13 @@ HWND MaterialEditor::AddRollupPage(HINSTANCE module, int templateId, DLGPROC pro
     lastError = "the module holds no dialog template " + std::to_string(templateId);
     return nullptr;
   }
+  return AddRollupPage(bytes, proc, title, param);
+}
+
+HWND MaterialEditor::AddRollupPage(std::span<const std::uint8_t> dialogTemplate, DLGPROC proc,
+                                   const char* title, LPARAM param) {
   // The page's WM_INITDIALOG arrives in here, before the page is listed.
-  const HWND page = CreateDialogFromTemplate(bytes, window, proc, param, lastError);
+  const HWND page = CreateDialogFromTemplate(dialogTemplate, window, proc, param, lastError);
   if (page) pages.push_back(RollupPage{page, title ? title : ""});
   return page;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The editor panel of a coordinate generator. The stand-in's generator has no controls to
-// show, so the panel adds no page; it follows the editor's time and the generator it edits.
+// show, but its panel adds its own empty "Coordinates" page to the stand-in's editor as the
+// host's does, so the order of the pages can be seen; it follows the editor's time and the
+// generator it edits.
 #include "host/editor.h"
 #include "host/uvgen.h"
 
@@ -21,11 +23,13 @@ class HOST_API UVGenPanel final : public EditorPanel {
   void ActivatePanel(int on) override { active = on != 0; }
 
   TimeTick CurrentTime() const { return currentTime; }
+  HWND Page() const { return page; }
   bool Active() const { return active; }
   static long LiveCount();
 
  private:
   UVGen* generator;
   TimeTick currentTime;
+  HWND page = nullptr;  // destroyed with the editor's other pages
   bool active = true;
 };

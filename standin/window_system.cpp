@@ -83,6 +83,7 @@ bool WindowSystem::Destroy(HWND window) {
   if (Window* parent = Lookup(w->parent)) {
     std::erase(parent->children, window);
   }
+  if (focus == window) focus = nullptr;
   windows.erase(Key(window));
   return true;
 }

@@ -76,6 +76,11 @@ class HOST_API WindowSystem {
   std::vector<HWND> TabOrder(HWND dialog) const;
   HWND NextTabStop(HWND dialog, HWND control, bool previous) const;
 
+  // The window with the keyboard focus: a dialog whose WM_INITDIALOG returns TRUE gives it to
+  // its first tab stop; destroying the window takes it away.
+  HWND Focus() const { return focus; }
+  void SetFocus(HWND window) { focus = Exists(window) ? window : nullptr; }
+
   // Marks the window for one later WM_PAINT; erase is remembered until that paint.
   bool Invalidate(HWND window, bool erase);
   bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -108,6 +113,7 @@ class HOST_API WindowSystem {
   std::map<std::uintptr_t, Window> windows;
   std::deque<Posted> queue;
   std::uintptr_t nextHandle = 0x10000;  // handles are never reused
+  HWND focus = nullptr;
 };
 
 // How often InitCustomControls and InitCommonControls ran in this process, and the module

@@ -38,9 +38,13 @@ TEST_F(PanelTest, CreatePanelShowsTheTexturesValuesOnTheEditorsPage) {
   EXPECT_EQ(Text(IDC_LOW_MAP), UNDEFINED);
   EXPECT_EQ(Text(IDC_UX_PHASE_EDIT), "1.500");
 
-  ASSERT_EQ(editor->RollupPages().size(), 1u);
-  EXPECT_EQ(editor->RollupPages()[0].title, "Lumatide Setup");
-  EXPECT_EQ(editor->RollupPages()[0].window, page);
+  // The coordinate generator's page comes first: the panel makes it before its own.
+  ASSERT_EQ(editor->RollupPages().size(), 2u);
+  EXPECT_EQ(editor->RollupPages()[0].title, "Coordinates");
+  EXPECT_EQ(editor->RollupPages()[0].window,
+            dynamic_cast<UVGenPanel&>(*dlg->coordPanel).Page());
+  EXPECT_EQ(editor->RollupPages()[1].title, "Lumatide Setup");
+  EXPECT_EQ(editor->RollupPages()[1].window, page);
   EXPECT_EQ(GetWindowLongPtrA(page, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(dlg));
   EXPECT_EQ(texture->panel, dlg);
   EXPECT_EQ(dlg->GetTexture(), texture);
@@ -87,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
         PackCase{"NotANumberIsZero", Color(NOT_A_NUMBER, 1, NOT_A_NUMBER), 0x0000FF00},
         PackCase{"Infinities", Color(INFINITE, -INFINITE, 0.5f), 0x008000FF}),
     CaseName());
+
+TEST_F(PanelTest, ThePageLeavesTheFocusToTheSystemWhichGivesItToTheFirstTabStop) {
+  Open();
+  EXPECT_EQ(WindowSystem::Instance().Focus(), GetDlgItem(page, IDC_SWAP));
+}
 
 TEST_F(PanelTest, InitDialogBindsTheControlsBeforeTheConstructorReturns) {
   struct Expected {
@@ -186,8 +195,11 @@ TEST_F(PanelTest, ReloadLoadsTheControlsWithoutInvalidatingThePage) {
 TEST_F(PanelTest, AttachTextureMovesThePanelToAnotherTexture) {
   Open();
   Lumatide* other = NewTexture();
-  other->SetUXPhase(3.0f, 0);
-  other->SetColor(1, Color(0, 0.5f, 0), 0);
+  // Stored into the block only, as a loaded scene leaves them: the texture's cache is stale
+  // until its next update, so the panel must update it before it reads it.
+  other->paramBlock->SetValue(PARAM_UX_PHASE, 0, 3.0f);
+  Color low(0, 0.5f, 0);
+  other->paramBlock->SetValue(PARAM_LOW, 0, low);
   auto* map = new SolidMap();
   map->SetName("Swell");
   other->SetSubMap(0, map);

@@ -40,8 +40,8 @@ TEST(PluginPanel, IsBuiltFromTheLibrarysTemplateAndEditsItsTexture) {
     EXPECT_EQ(asked, lib->instance) << "the template is looked up in the plug-in's module";
     EXPECT_EQ(panel->GetClassIdentity(), Class_ID(0x0AD22FBE, 0x44F54C8D));
     EXPECT_EQ(panel->GetTexture(), texture);
-    ASSERT_EQ(editor.RollupPages().size(), 1u);
-    const HWND page = editor.RollupPages()[0].window;
+    ASSERT_EQ(editor.RollupPages().size(), 2u);
+    const HWND page = editor.RollupPages()[1].window;
     EXPECT_EQ(WindowSystem::Instance().Find(page)->children.size(), 25u);
     char caption[64] = {};
     GetDlgItemTextA(page, IDC_LOW_MAP, caption, sizeof caption);

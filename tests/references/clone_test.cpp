@@ -36,7 +36,11 @@ TEST_F(CloneTest, WithOnlyALowMapAsksTheDirectoryThreeTimesInOrder) {
   texture->SetSubMap(1, low);
   texture->SetName("Waves");
   texture->SetGBufferId(7);
+  // Each wave value away from its default, so a value the copy misses cannot pass as copied.
   texture->SetUXPhase(0.75f, 0);
+  texture->SetUXIter(0.2f, 0);
+  texture->SetVYPhase(0.9f, 0);
+  texture->SetVYIter(0.3f, 0);
   texture->SetColor(0, Color(0.25f, 0.5f, 1.0f), 0);
   Interval valid = FOREVER;
   texture->UpdateCache(0, valid);

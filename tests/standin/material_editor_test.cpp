@@ -262,7 +262,10 @@ TEST(UVGenPanel, FollowsTheEditorsTimeAndOnlyCoordinateGenerators) {
   EXPECT_EQ(panel->GetClassIdentity(), STD_UVGEN_CLASS_ID);
   EXPECT_EQ(panel->GetTexture(), generator);
   EXPECT_EQ(uvPanel->CurrentTime(), 320);
-  EXPECT_TRUE(editor.RollupPages().empty()) << "no page of its own";
+  ASSERT_EQ(editor.RollupPages().size(), 1u);
+  EXPECT_EQ(editor.RollupPages()[0].title, "Coordinates");
+  EXPECT_EQ(editor.RollupPages()[0].window, uvPanel->Page());
+  EXPECT_TRUE(WindowSystem::Instance().Exists(uvPanel->Page()));
 
   panel->SetCurrentTime(640);
   EXPECT_EQ(uvPanel->CurrentTime(), 640);

@@ -22,11 +22,12 @@ struct Delivered {
 // What the dialog procedure heard; the hook lets a test act inside a message.
 std::vector<Delivered> heard;
 std::function<void(HWND, UINT, WPARAM, LPARAM)> hook;
+INT_PTR initDialogResult = TRUE;
 
 INT_PTR RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   heard.push_back({window, message, wParam, lParam});
   if (hook) hook(window, message, wParam, lParam);
-  return message == WM_INITDIALOG ? TRUE : 40 + static_cast<INT_PTR>(message);
+  return message == WM_INITDIALOG ? initDialogResult : 40 + static_cast<INT_PTR>(message);
 }
 
 DialogPage SmallPage() {
@@ -49,6 +50,7 @@ class WindowSystemTest : public ::testing::Test {
     InitCustomControls(nullptr);
     heard.clear();
     hook = nullptr;
+    initDialogResult = TRUE;
   }
   void TearDown() override {
     for (HWND w : made) DestroyWindow(w);
@@ -124,6 +126,22 @@ TEST_F(WindowSystemTest, InitDialogArrivesOnceWithTheParamBeforeCreationReturns)
   // wParam names the control that gets the focus: the first tab stop.
   EXPECT_EQ(heard[0].wParam, reinterpret_cast<WPARAM>(GetDlgItem(page, 1132)));
   EXPECT_TRUE(controlsExisted);
+}
+
+// TRUE from WM_INITDIALOG asks the system to focus the first tab stop; FALSE says the
+// procedure placed the focus itself, so the system leaves it where it is.
+TEST_F(WindowSystemTest, InitDialogResultDecidesWhoPlacesTheFocus) {
+  const HWND first = Make(SmallPage());
+  EXPECT_EQ(ws.Focus(), GetDlgItem(first, 1132));
+  const HWND placed = GetDlgItem(first, 1135);
+  initDialogResult = FALSE;
+  hook = [&](HWND, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) ws.SetFocus(placed);
+  };
+  Make(SmallPage());
+  EXPECT_EQ(ws.Focus(), placed);
+  DestroyWindow(first);
+  EXPECT_EQ(ws.Focus(), nullptr) << "a destroyed window keeps no focus";
 }
 
 TEST_F(WindowSystemTest, UnregisteredClassOrAtomFailsWithoutLeavingWindows) {

@@ -69,6 +69,19 @@ TEST_F(TextureTest, MonoOfTheDefaultInputsIsTheirChannelMeanTimesOneThird) {
   EXPECT_NEAR(texture->BlendMono(sc, 0, 0, 0, 0), 0.5666667f, 1e-6);
 }
 
+TEST_F(TextureTest, MonoAddsTheChannelsInDouble) {
+  ShadingContext sc;
+  // t = sin(0) + cos(0) = 1 exactly: the blend is Low alone. In float, 1 + 2^-24 + 2^-24 rounds
+  // back to 1 at each step; in double the sum is 1 + 2^-23, a third of which is one float above
+  // a third of 1.
+  texture->SetUXPhase(0.0f, 0);
+  texture->SetVYPhase(0.0f, 0);
+  texture->SetColor(1, Color(1.0f, 0x1p-24f, 0x1p-24f), 0);
+  Interval valid = FOREVER;
+  texture->UpdateCache(0, valid);
+  EXPECT_EQ(texture->BlendMono(sc, 0, 0, 0, 0), std::nextafter(0.33333334f, 1.0f));
+}
+
 // The arithmetic runs in double from float inputs; the cosine term is rounded to float in the
 // blends and the sine term in the preview; the results are stored as float.
 TEST_F(TextureTest, BlendsAreBitExactToTheirPrecisionRules) {
@@ -209,5 +222,26 @@ TEST_F(EvaluationCalls, BumpCombinesGradientAndSurfaceDerivatives) {
   EXPECT_CALL(*uvgen, SampleGradient(_, _, 1)).WillOnce(Return(Vector2{4.0f, 0.25f}));
   // 4 * dPdu + 0.25 * dPdv
   EXPECT_EQ(texture->EvaluateBump(sc), (Vector3{2.25f, 8.0f, -3.25f}));
+}
+
+TEST_F(EvaluationCalls, BumpAsksForTheSurfaceDerivativesBeforeTheGradient) {
+  ShadingContext sc;
+  ::testing::InSequence order;
+  EXPECT_CALL(*uvgen, GetBumpVectors(_, _));
+  EXPECT_CALL(*uvgen, SampleGradient(_, _, 1)).WillOnce(Return(Vector2{}));
+  texture->EvaluateBump(sc);
+}
+
+TEST_F(EvaluationCalls, BumpSumsInDoubleAndRoundsOnce) {
+  ShadingContext sc;
+  // (1 + 2^-12)^2 = 1 + 2^-11 + 2^-24, half a float step above 1 + 2^-11: in float the
+  // product rounds down and the 2^-30 of the other term is lost; in double it tips the sum up.
+  const float a = 1.0f + 0x1p-12f;
+  EXPECT_CALL(*uvgen, GetBumpVectors(_, _)).WillOnce(Invoke([&](ShadingContext&, Vector3* dP) {
+    dP[0] = {a, 0.0f, 0.0f};
+    dP[1] = {1.0f, 0.0f, 0.0f};
+  }));
+  EXPECT_CALL(*uvgen, SampleGradient(_, _, 1)).WillOnce(Return(Vector2{a, 0x1p-30f}));
+  EXPECT_EQ(texture->EvaluateBump(sc), (Vector3{0x1.002002p0f, 0.0f, 0.0f}));
 }
 }  // namespace

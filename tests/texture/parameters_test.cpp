@@ -157,7 +157,7 @@ class UpdateCalls : public TextureTest {
     EXPECT_CALL(*block, GetValue(PARAM_HIGH, t, ::testing::An<Color&>(), Eq(Interval(-50, 500))))
         .WillOnce(DoAll(SetArgReferee<2>(Color(2.0f, 0.5f, -1.0f)), Return(1)));
     EXPECT_CALL(*block, GetValue(PARAM_LOW, t, ::testing::An<Color&>(), _))
-        .WillOnce(DoAll(SetArgReferee<2>(Color(0.0f, 1.0f, 0.25f)), Return(1)));
+        .WillOnce(DoAll(SetArgReferee<2>(Color(-0.5f, 1.0f, 1.25f)), Return(1)));
     for (int p = PARAM_UX_PHASE; p <= PARAM_VY_ITER; ++p) {
       EXPECT_CALL(*block, GetValue(p, t, ::testing::An<float&>(), _))
           .WillOnce(DoAll(SetArgReferee<2>(static_cast<float>(p)), Return(1)));
@@ -179,7 +179,7 @@ TEST_F(UpdateCalls, RefreshReadsEverythingInOrderAndClampsTheColors) {
   EXPECT_EQ(texture->validInterval, Interval(0, 400));
   EXPECT_EQ(valid, Interval(50, 400));
   EXPECT_EQ(texture->inputColor[0], Color(1.0f, 0.5f, 0.0f));
-  EXPECT_EQ(texture->inputColor[1], Color(0.0f, 1.0f, 0.25f));
+  EXPECT_EQ(texture->inputColor[1], Color(0.0f, 1.0f, 1.0f));
   EXPECT_EQ(texture->uxPhase, 2.0f);
   EXPECT_EQ(texture->vyIter, 5.0f);
   ::testing::Mock::VerifyAndClearExpectations(block);
