@@ -63,7 +63,7 @@ int AnimateCommand::Run() {
   if (const int status = texture.MakeTexture(plugin, error)) {
     return Fail("animate", status, error);
   }
-  FrameRenderer renderer(render.Width(), render.Height(), render.Threads());
+  FrameRenderer renderer(render.Width(), render.Height(), render.Threads(), render.PngLevel());
   Progress progress(frames.last - frames.first + 1, Progress::StyleFor(render.Quiet(), stderr),
                     stderr);
   progress.Start();

@@ -2,8 +2,10 @@
 
 #include <new>
 
-FrameRenderer::FrameRenderer(int w, int h, int threads)
-    : width(w), height(h), renderer(threads) {}
+FrameRenderer::FrameRenderer(int w, int h, int threads, int level)
+    : width(w), height(h), pngLevel(level), renderer(threads) {
+  SetWriterThreads(threads);
+}
 
 std::uint64_t FrameRenderer::BytesFor(int w, int h) {
   return static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * sizeof(ColorA);
@@ -20,5 +22,5 @@ bool FrameRenderer::RenderToFile(TextureMap& map, TimeTick t, const std::string&
     return false;
   }
   renderer.Render(map, t, width, height, pixels.data());
-  return WriteImage(path, format, width, height, pixels.data(), error);
+  return WriteImage(path, format, width, height, pixels.data(), pngLevel, error);
 }

@@ -10,7 +10,7 @@
 
 class FrameRenderer {
  public:
-  FrameRenderer(int width, int height, int threads);
+  FrameRenderer(int width, int height, int threads, int pngLevel);
   // The memory a width x height frame takes.
   static std::uint64_t BytesFor(int width, int height);
   // False with a one-line error when memory runs out or the file cannot be written.
@@ -18,7 +18,7 @@ class FrameRenderer {
                     std::string& error);
 
  private:
-  int width, height;
+  int width, height, pngLevel;
   Renderer renderer;
   std::vector<ColorA> pixels;
 };

@@ -5,6 +5,7 @@
 #include <OpenEXR/ImfHeader.h>
 #include <OpenEXR/ImfIO.h>
 #include <OpenEXR/ImfOutputFile.h>
+#include <OpenEXR/ImfThreading.h>
 
 #include <cstddef>
 #include <stdexcept>
@@ -84,7 +85,7 @@ std::uint8_t FrameBufferChannel(float c) {
 }
 
 bool WriteImage(const std::string& path, ImageFormat format, int width, int height,
-                const ColorA* pixels, std::string& error) {
+                const ColorA* pixels, int pngLevel, std::string& error) {
   if (width <= 0 || height <= 0 || !pixels) {
     error = "cannot write " + QuotedName(path) + ": the picture is empty";
     return false;
@@ -96,11 +97,16 @@ bool WriteImage(const std::string& path, ImageFormat format, int width, int heig
         for (float c : {p->r, p->g, p->b, p->a}) *samples++ = FrameBufferChannel(c);
       }
     };
-    PngWriteResult written = WritePng(path, {width, height, PngDepth::BITS_8, true}, rows);
+    PngWriteResult written = WritePng(path, {width, height, PngDepth::BITS_8, true, pngLevel}, rows);
     error = std::move(written.error);
     return written.ok;
   }
   ReplacingFile file(path);
   return file.Open(error) && WriteExr(file, path, width, height, pixels, error) &&
          file.Commit(error);
+}
+
+void SetWriterThreads(int threads) {
+  // OpenEXR counts the threads beside the caller's: 0 writes on the caller's alone.
+  Imf::setGlobalThreadCount(threads > 1 ? threads : 0);
 }

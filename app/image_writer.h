@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/values.h"
+#include "standin/png_writer.h"
 
 enum class ImageFormat {
   PNG,  // 8-bit RGBA, each channel as a frame buffer holds it (FrameBufferChannel)
@@ -18,6 +19,10 @@ bool ImageFormatOf(const std::string& path, ImageFormat& format);
 std::uint8_t FrameBufferChannel(float c);
 
 // Writes width x height colors, rows top first, to a new file beside path and renames it over
-// path once complete. False with a one-line error; path is then left as it was.
+// path once complete, PNG at zlib's pngLevel (0 to 9). False with a one-line error; path is then
+// left as it was.
 bool WriteImage(const std::string& path, ImageFormat format, int width, int height,
-                const ColorA* pixels, std::string& error);
+                const ColorA* pixels, int pngLevel, std::string& error);
+
+// Threads OpenEXR compresses blocks on, for every later write; 1 compresses on the caller's.
+void SetWriterThreads(int threads);

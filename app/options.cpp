@@ -291,4 +291,11 @@ const OptionDef<int> THREADS{
     WholeNumber(1, MAX_THREADS),
     static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
     "one per core"};
+
+// zlib's own default, so the default render's bytes stay as they were.
+const OptionDef<int> PNG_LEVEL{
+    {"--png-level", 0, "L", G::PERFORMANCE,
+     "PNG compression, 0 (stored, fastest, largest) to 9 (slowest, smallest)"},
+    WholeNumber(0, 9),
+    DEFAULT_PNG_LEVEL};
 }  // namespace options

@@ -54,4 +54,5 @@ extern const OptionDef<FrameRange> FRAMES;
 
 // Performance
 extern const OptionDef<int> THREADS;
+extern const OptionDef<int> PNG_LEVEL;  // render, animate
 }  // namespace options

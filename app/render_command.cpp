@@ -42,7 +42,7 @@ int RenderCommand::Run() {
   if (!render.CheckMemory(error)) return Fail("render", EXIT_RUNTIME, error);
   PluginTexture plugin;
   if (const int status = texture.MakeTexture(plugin, error)) return Fail("render", status, error);
-  FrameRenderer frames(render.Width(), render.Height(), render.Threads());
+  FrameRenderer frames(render.Width(), render.Height(), render.Threads(), render.PngLevel());
   if (!frames.RenderToFile(plugin.Map(), texture.Time(), out, format, error)) {
     return Fail("render", EXIT_RUNTIME, error);
   }

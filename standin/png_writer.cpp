@@ -54,6 +54,7 @@ bool Encode(ReplacingFile& file, const PngLayout& layout, const PngRowSource& ro
                static_cast<png_uint_32>(layout.height), static_cast<int>(layout.depth),
                layout.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, layout.level);
   png_write_info(png, info);
   const std::size_t count = static_cast<std::size_t>(layout.width) * layout.Channels();
   for (int y = 0; y < layout.height; ++y) {

@@ -13,12 +13,16 @@ struct PngWriteResult {
   std::string error;  // one line saying what failed, when not ok
 };
 
+// zlib's own default level of compression.
+constexpr int DEFAULT_PNG_LEVEL = 6;
+
 enum class PngDepth { BITS_8 = 8, BITS_16 = 16 };
 
 struct PngLayout {
   int width = 0, height = 0;
   PngDepth depth = PngDepth::BITS_8;
   bool alpha = false;  // RGBA, else RGB
+  int level = DEFAULT_PNG_LEVEL;  // zlib's: 0 stores, 1 is fastest, 9 smallest
 
   int Channels() const { return alpha ? 4 : 3; }
 };

@@ -100,6 +100,31 @@ TEST(Render, ManyThreadsGiveTheSameImageAsOne) {
   EXPECT_EQ(std::memcmp(one.pixels.data(), seven.pixels.data(),
                         one.pixels.size() * sizeof(ColorA)),
             0);
+  EXPECT_TRUE(folder.Read("t1.exr") == folder.Read("t7.exr"))
+      << "blocks compressed on many threads are written in the one order";
+}
+
+TEST(Render, EveryPngLevelHoldsTheSameSamplesAndTheDefaultKeepsItsBytes) {
+  TempFolder folder;
+  const auto render = [&](std::vector<std::string> level, const std::string& name) {
+    std::vector<std::string> args{"render", "--width", "301", "--height", "97", "-q", "-o", name};
+    args.insert(args.end(), level.begin(), level.end());
+    const ProcessRun run = RunHost(args, folder.Path());
+    ASSERT_EQ(run.status, 0) << run.err;
+  };
+  render({}, "default.png");
+  const PngPicture want = ReadPng(folder / "default.png");
+  ASSERT_EQ(want.error, "");
+  for (const char* level : {"0", "1", "6", "9"}) {
+    SCOPED_TRACE(level);
+    const std::string name = std::string("level") + level + ".png";
+    render({"--png-level", level}, name);
+    const PngPicture got = ReadPng(folder / name);
+    ASSERT_EQ(got.error, "");
+    EXPECT_TRUE(got.samples == want.samples);
+  }
+  EXPECT_TRUE(folder.Read("level6.png") == folder.Read("default.png"));
+  EXPECT_GT(folder.Read("level0.png").size(), folder.Read("level9.png").size());
 }
 
 TEST(Render, APluginNamedWithoutAFolderIsTheOneInTheCurrentFolder) {
