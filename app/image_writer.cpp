@@ -7,6 +7,9 @@
 #include <OpenEXR/ImfOutputFile.h>
 #include <OpenEXR/ImfThreading.h>
 
+#include <pthread.h>
+
+#include <csignal>
 #include <cstddef>
 #include <stdexcept>
 #include <utility>
@@ -107,6 +110,12 @@ bool WriteImage(const std::string& path, ImageFormat format, int width, int heig
 }
 
 void SetWriterThreads(int threads) {
+  // The pool's threads start with every signal blocked, so an ending signal is handled on the
+  // thread whose writes the handler cleans up after, never beside it.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
   // OpenEXR counts the threads beside the caller's: 0 writes on the caller's alone.
   Imf::setGlobalThreadCount(threads > 1 ? threads : 0);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
