@@ -1,64 +1,11 @@
-// libFuzzer target: any bytes given to the scene loader load or are refused with an error,
-// never a crash; a refused file leaves no object behind; a loaded scene evaluates, is deleted
-// whole, and saves to bytes that load and save back the same.
+// libFuzzer target: the scene loader on bytes as libFuzzer mutates them, checked as
+// scene_check.h says.
 #include <cstdint>
-#include <cstdlib>
 #include <span>
-#include <string>
-#include <vector>
 
-#include "host/mtlbase.h"
-#include "plugin/lumatide_class_desc.h"
-#include "standin/built_in_class_desc.h"
-#include "standin/class_registry.h"
-#include "host/shading_context.h"
-#include "standin/scene_file.h"
-
-namespace {
-const ClassRegistry& Registry() {
-  static ClassRegistry* registry = [] {
-    auto* r = new ClassRegistry;
-    RegisterBuiltInClasses(*r);
-    r->RegisterClass(&lumatideDesc);
-    return r;
-  }();
-  return *registry;
-}
-
-void Evaluate(ReferenceTarget* root) {
-  auto* map = dynamic_cast<TextureMap*>(root);
-  if (!map) return;
-  for (TimeTick t : {0, 2400}) {
-    Interval valid = FOREVER;
-    map->UpdateCache(t, valid);
-    ShadingContext sc;
-    for (float uv : {-0.75f, 0.0f, 0.4f}) {
-      sc.uv = {uv, 1.0f - uv};
-      sc.duv = {0.01f, 0.01f};
-      map->EvaluateColor(sc);
-      map->EvaluateMono(sc);
-      map->EvaluateBump(sc);
-    }
-  }
-}
-}  // namespace
+#include "fuzz/scene_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const long live = Animatable::LiveCount();
-  std::string error;
-  ReferenceTarget* root =
-      SceneFile::Read(Registry(), std::span<const std::uint8_t>(data, size), "input", error);
-  if (!root) {
-    if (error.empty() || Animatable::LiveCount() != live) std::abort();
-    return 0;
-  }
-  Evaluate(root);
-  std::vector<std::uint8_t> first, second;
-  if (!SceneFile::Write(root, first, error)) std::abort();
-  root->DeleteMe();
-  ReferenceTarget* again = SceneFile::Read(Registry(), first, "saved", error);
-  if (!again || !SceneFile::Write(again, second, error) || second != first) std::abort();
-  again->DeleteMe();
-  if (Animatable::LiveCount() != live) std::abort();
+  scene_check::Check(std::span<const std::uint8_t>(data, size));
   return 0;
 }

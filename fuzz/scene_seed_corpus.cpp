@@ -1,5 +1,6 @@
-// Writes the fuzzer's seed corpus: valid scenes with keys, both kinds of built-in sub-maps,
-// a nested texture and a shared sub-map, one file each, into the folder it is given.
+// Writes the scene fuzzers' seed corpus: valid scenes with keys, both kinds of built-in
+// sub-maps, a nested texture, a shared sub-map, a chain of sub-maps and diamonds of shared
+// ones, one file each, into each folder it is given.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +11,13 @@
 #include "standin/scene_file.h"
 #include "standin/solid_map.h"
 #include "standin/std_uvgen.h"
+#include "tests/support/scene_builder.h"
 #include "texture/lumatide.h"
 
 namespace {
-Lumatide* Plain() { return new Lumatide; }
+Lumatide* Plain() {
+  return new Lumatide;
+}
 
 Lumatide* Keyed() {
   auto* t = new Lumatide;
@@ -44,34 +48,44 @@ Lumatide* Shared() {
   t->SetSubMap(1, solid);
   return t;
 }
+
+Lumatide* Chain() {
+  return scene_build::Chain(15);
+}
+Lumatide* Diamonds() {
+  return scene_build::Diamonds(6);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: scene_seed_corpus FOLDER\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: scene_seed_corpus FOLDER...\n");
     return 2;
   }
-  const std::filesystem::path folder = argv[1];
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
   struct Seed {
     const char* name;
     Lumatide* (*make)();
   };
-  for (const Seed& seed : {Seed{"plain", Plain}, Seed{"keyed", Keyed}, Seed{"maps", WithMaps},
-                           Seed{"shared", Shared}}) {
+  for (const Seed& seed :
+       {Seed{"plain", Plain}, Seed{"keyed", Keyed}, Seed{"maps", WithMaps}, Seed{"shared", Shared},
+        Seed{"chain", Chain}, Seed{"diamonds", Diamonds}}) {
     Lumatide* scene = seed.make();
     std::vector<std::uint8_t> bytes;
     std::string error;
     const bool written = SceneFile::Write(scene, bytes, error);
     scene->DeleteMe();
-    const std::string path = (folder / (std::string("seed_") + seed.name + ".lts")).string();
-    std::ofstream out(path, std::ios::binary);
-    if (!written || !out.write(reinterpret_cast<const char*>(bytes.data()),
-                               static_cast<std::streamsize>(bytes.size()))) {
-      std::fprintf(stderr, "scene_seed_corpus: %s: %s\n", path.c_str(),
-                   written ? "cannot write" : error.c_str());
-      return 1;
+    for (int i = 1; i < argc; ++i) {
+      const std::filesystem::path folder = argv[i];
+      std::error_code ec;
+      std::filesystem::create_directories(folder, ec);
+      const std::string path = (folder / (std::string("seed_") + seed.name + ".lts")).string();
+      std::ofstream out(path, std::ios::binary);
+      if (!written || !out.write(reinterpret_cast<const char*>(bytes.data()),
+                                 static_cast<std::streamsize>(bytes.size()))) {
+        std::fprintf(stderr, "scene_seed_corpus: %s: %s\n", path.c_str(),
+                     written ? "cannot write" : error.c_str());
+        return 1;
+      }
     }
   }
   return 0;

@@ -24,6 +24,7 @@
 #include "standin/undo_stack.h"
 #include "standin/uvgen_panel.h"
 #include "standin/window_system.h"
+#include "support/panel_leftovers.h"
 #include "texture/lumatide.h"
 
 extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, void* reserved);
@@ -102,12 +103,7 @@ class PanelTest : public ::testing::Test {
     WindowSystem& ws = WindowSystem::Instance();
     ws.PumpMessages();
     EXPECT_EQ(ws.QueuedMessages(), 0u);
-    EXPECT_EQ(ws.WindowCount(), windowsBefore) << "windows left";
-    EXPECT_EQ(SpinnerControl::LiveCount(), spinnersBefore) << "spinners left";
-    EXPECT_EQ(ColorSwatchControl::LiveCount(), swatchesBefore) << "swatches left";
-    EXPECT_EQ(UVGenPanel::LiveCount(), coordPanelsBefore) << "coordinate panels left";
-    EXPECT_EQ(DisplayTexture::LiveCount(), handlesBefore) << "display handles left";
-    EXPECT_EQ(Animatable::LiveCount(), objectsBefore) << "host objects left";
+    EXPECT_EQ(PanelLiveCounts().ChangedSince(before), "") << "left behind";
     EXPECT_TRUE(AssertReports().empty()) << "unexpected assertion reports";
   }
 
@@ -178,12 +174,7 @@ class PanelTest : public ::testing::Test {
     return p;
   }
 
-  const long objectsBefore = Animatable::LiveCount();
-  const std::size_t windowsBefore = WindowSystem::Instance().WindowCount();
-  const long spinnersBefore = SpinnerControl::LiveCount();
-  const long swatchesBefore = ColorSwatchControl::LiveCount();
-  const long coordPanelsBefore = UVGenPanel::LiveCount();
-  const long handlesBefore = DisplayTexture::LiveCount();
+  const PanelLiveCounts before;
 
   std::vector<Lumatide*> textures{new Lumatide()};
   Lumatide* const texture = textures.front();

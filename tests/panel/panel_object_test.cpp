@@ -311,14 +311,14 @@ TEST_F(PanelTest, DeletePanelReleasesTheControlsAndTheWindowLeadsToNoPanel) {
   Listen();
   EditorPanel* panel = texture->CreatePanel(editor->Window(), &*editor);
   page = static_cast<LumatideDlg*>(panel)->panelWindow;
-  EXPECT_EQ(SpinnerControl::LiveCount(), spinnersBefore + 4);
-  EXPECT_EQ(ColorSwatchControl::LiveCount(), swatchesBefore + 2);
-  EXPECT_EQ(UVGenPanel::LiveCount(), coordPanelsBefore + 1);
+  EXPECT_EQ(SpinnerControl::LiveCount(), before.spinners + 4);
+  EXPECT_EQ(ColorSwatchControl::LiveCount(), before.swatches + 2);
+  EXPECT_EQ(UVGenPanel::LiveCount(), before.coordPanels + 1);
 
   panel->DeletePanel();
-  EXPECT_EQ(SpinnerControl::LiveCount(), spinnersBefore);
-  EXPECT_EQ(ColorSwatchControl::LiveCount(), swatchesBefore);
-  EXPECT_EQ(UVGenPanel::LiveCount(), coordPanelsBefore);
+  EXPECT_EQ(SpinnerControl::LiveCount(), before.spinners);
+  EXPECT_EQ(ColorSwatchControl::LiveCount(), before.swatches);
+  EXPECT_EQ(UVGenPanel::LiveCount(), before.coordPanels);
   EXPECT_EQ(texture->panel, nullptr);
   ASSERT_TRUE(WindowSystem::Instance().Exists(page)) << "the page is the editor's to remove";
   EXPECT_EQ(GetWindowLongPtrA(page, GWLP_USERDATA), 0);

@@ -19,6 +19,7 @@
 
 namespace {
 using scene_test::MakeScene;
+using scene_test::NAME;
 using scene_test::Registry;
 using scene_test::Render;
 using scene_build::Build;
@@ -27,33 +28,7 @@ using scene_build::DataOf;
 using scene_build::ObjectSpec;
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string NAME = "scene.lts";
-
-class SceneFileTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(Animatable::LiveCount(), liveBefore) << "objects leaked"; }
-
-  Bytes Write(ReferenceTarget* root) {
-    Bytes bytes;
-    std::string error;
-    EXPECT_TRUE(SceneFile::Write(root, bytes, error)) << error;
-    return bytes;
-  }
-  // Loads bytes that must be refused, and checks that nothing of them is left.
-  std::string Refused(const Bytes& bytes) {
-    const long live = Animatable::LiveCount();
-    std::string error;
-    ReferenceTarget* root = SceneFile::Read(registry, bytes, NAME, error);
-    EXPECT_EQ(root, nullptr);
-    if (root) root->DeleteMe();
-    EXPECT_EQ(Animatable::LiveCount(), live) << "a refused file left objects behind";
-    EXPECT_EQ(error.rfind(NAME + ": byte ", 0), 0u) << error;
-    return error;
-  }
-
-  long liveBefore = Animatable::LiveCount();
-  Registry registry;
-};
+using SceneFileTest = scene_test::SceneTest;
 
 TEST_F(SceneFileTest, RoundTripRendersTheSameAndSavesTheSameBytes) {
   Lumatide* scene = MakeScene();

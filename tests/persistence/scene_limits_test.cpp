@@ -23,36 +23,10 @@ using scene_build::ChainFile;
 using scene_build::DataOf;
 using scene_build::Diamonds;
 using scene_build::ObjectSpec;
-using scene_test::Registry;
+using scene_test::NAME;
 using scene_test::Render;
 
-const std::string NAME = "hostile.lts";
-
-Bytes Saved(Lumatide* scene) {
-  Bytes bytes;
-  std::string error;
-  EXPECT_TRUE(SceneFile::Write(scene, bytes, error)) << error;
-  return bytes;
-}
-
-class SceneLimitsTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(Animatable::LiveCount(), liveBefore) << "objects leaked"; }
-
-  // Loads bytes that must be refused, and checks that nothing of them is left.
-  std::string Refused(const Bytes& bytes) {
-    const long live = Animatable::LiveCount();
-    std::string error;
-    ReferenceTarget* root = SceneFile::Read(registry, bytes, NAME, error);
-    EXPECT_EQ(root, nullptr);
-    if (root) root->DeleteMe();
-    EXPECT_EQ(Animatable::LiveCount(), live) << "a refused file left objects behind";
-    return error;
-  }
-
-  const long liveBefore = Animatable::LiveCount();
-  Registry registry;
-};
+using SceneLimitsTest = scene_test::SceneTest;
 
 // The deep chain of the fault report, in the framework: made in code, it is deleted whole,
 // however deep.
@@ -91,7 +65,7 @@ class LimitTest : public SceneLimitsTest, public ::testing::WithParamInterface<L
 // it the file is refused, saying by how much.
 TEST_P(LimitTest, LoadsUpToTheLimitAndIsRefusedPastIt) {
   Lumatide* scene = GetParam().make();
-  const Bytes bytes = Saved(scene);
+  const Bytes bytes = Write(scene);
   if (GetParam().refusal) {
     const std::string error = Refused(bytes);
     EXPECT_NE(error.find(GetParam().refusal), std::string::npos) << error;
@@ -137,7 +111,7 @@ TEST_F(SceneLimitsTest, AChainInReverseOrderLoadsAsTheSameScene) {
   ReferenceTarget* loaded =
       SceneFile::Read(registry, ChainFile(SceneFile::MAX_NESTING, true), NAME, error);
   ASSERT_NE(loaded, nullptr) << error;
-  EXPECT_EQ(Saved(dynamic_cast<Lumatide*>(loaded)), Saved(chain));
+  EXPECT_EQ(Write(dynamic_cast<Lumatide*>(loaded)), Write(chain));
   loaded->DeleteMe();
   chain->DeleteMe();
 }

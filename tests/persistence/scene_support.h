@@ -1,7 +1,10 @@
 #pragma once
 // What the scene tests share: a registry that knows every class, a scene with keys and both
-// kinds of sub-maps, and renders of it.
+// kinds of sub-maps, renders of it, and a fixture that saves, refuses and counts objects.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "plugin/lumatide_class_desc.h"
@@ -9,6 +12,7 @@
 #include "standin/checker_map.h"
 #include "standin/class_registry.h"
 #include "standin/param_block.h"
+#include "standin/scene_file.h"
 #include "host/shading_context.h"
 #include "standin/solid_map.h"
 #include "standin/std_uvgen.h"
@@ -65,5 +69,37 @@ inline std::vector<ColorA> Render(TextureMap* map, TimeTick t) {
   }
   return colors;
 }
+
+// The name the scene tests load their bytes under, as error messages give it.
+inline const std::string NAME = "scene.lts";
+
+// Checks that every test leaves as many host objects as it found.
+class SceneTest : public ::testing::Test {
+ protected:
+  using Bytes = std::vector<std::uint8_t>;
+
+  void TearDown() override { EXPECT_EQ(Animatable::LiveCount(), liveBefore) << "objects leaked"; }
+
+  Bytes Write(ReferenceTarget* root) {
+    Bytes bytes;
+    std::string error;
+    EXPECT_TRUE(SceneFile::Write(root, bytes, error)) << error;
+    return bytes;
+  }
+  // Loads bytes that must be refused, and checks that nothing of them is left.
+  std::string Refused(const Bytes& bytes) {
+    const long live = Animatable::LiveCount();
+    std::string error;
+    ReferenceTarget* root = SceneFile::Read(registry, bytes, NAME, error);
+    EXPECT_EQ(root, nullptr);
+    if (root) root->DeleteMe();
+    EXPECT_EQ(Animatable::LiveCount(), live) << "a refused file left objects behind";
+    EXPECT_EQ(error.rfind(NAME + ": byte ", 0), 0u) << error;
+    return error;
+  }
+
+  const long liveBefore = Animatable::LiveCount();
+  Registry registry;
+};
 
 }  // namespace scene_test

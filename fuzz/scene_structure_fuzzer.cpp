@@ -1,0 +1,354 @@
+// libFuzzer target with a mutator of its own: it reads its input as a scene file's tree of
+// chunks and mutates the tree rather than the bytes (chunks deleted, duplicated, moved to
+// other parents, wrapped in new chunks or unwrapped, ids and lengths changed, reference
+// indexes and classes rewritten, objects copied and shared), so that most inputs get past
+// the chunk layer and reach the graph checks and the objects' own loads. Inputs are checked
+// as scene_check.h says.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "fuzz/scene_check.h"
+#include "standin/checker_map.h"
+#include "standin/param_block.h"
+#include "standin/solid_map.h"
+#include "standin/std_uvgen.h"
+#include "texture/lumatide_identity.h"
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+namespace {
+using Bytes = std::vector<std::uint8_t>;
+using Random = std::minstd_rand;
+
+constexpr std::size_t CHUNK_HEADER = 6;
+constexpr int MAX_PARSE_DEPTH = 64;
+
+struct Chunk {
+  std::uint16_t id = 0;
+  std::optional<std::uint32_t> length;  // a length that need not match the content
+  bool container = false;
+  std::vector<Chunk> children;  // of a container
+  Bytes raw;                    // of a leaf
+};
+
+struct Tree {
+  Bytes header;  // the first bytes, up to the header's size
+  std::vector<Chunk> chunks;
+  Bytes tail;  // what does not read as chunks
+};
+
+std::uint32_t Get32(const std::uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void Put16(Bytes& out, std::uint16_t v) {
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void Put32(Bytes& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// Chunks one after another over the whole of bytes, or as many as fit; the rest in tail.
+std::vector<Chunk> ParseList(std::span<const std::uint8_t> bytes, int depth, Bytes& tail) {
+  std::vector<Chunk> chunks;
+  std::size_t at = 0;
+  while (bytes.size() - at >= CHUNK_HEADER) {
+    const std::uint32_t length = Get32(&bytes[at + 2]);
+    if (length > bytes.size() - at - CHUNK_HEADER) break;
+    Chunk c;
+    c.id = static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    const auto content = bytes.subspan(at + CHUNK_HEADER, length);
+    if (depth < MAX_PARSE_DEPTH && content.size() >= CHUNK_HEADER) {
+      Bytes rest;
+      c.children = ParseList(content, depth + 1, rest);
+      c.container = !c.children.empty() && rest.empty();
+    }
+    if (!c.container) {
+      c.children.clear();
+      c.raw.assign(content.begin(), content.end());
+    }
+    chunks.push_back(std::move(c));
+    at += CHUNK_HEADER + length;
+  }
+  tail.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+  return chunks;
+}
+
+Tree Parse(std::span<const std::uint8_t> bytes) {
+  Tree t;
+  const std::size_t header = std::min(bytes.size(), SceneFile::HEADER_SIZE);
+  t.header.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header));
+  t.chunks = ParseList(bytes.subspan(header), 0, t.tail);
+  return t;
+}
+
+void Write(const Chunk& c, Bytes& out) {
+  Put16(out, c.id);
+  const std::size_t at = out.size();
+  Put32(out, 0);
+  const std::size_t start = out.size();
+  if (c.container) {
+    for (const Chunk& child : c.children) Write(child, out);
+  } else {
+    out.insert(out.end(), c.raw.begin(), c.raw.end());
+  }
+  const auto length = c.length.value_or(static_cast<std::uint32_t>(out.size() - start));
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(length >> (8 * i));
+}
+
+Bytes Write(const Tree& t) {
+  Bytes out = t.header;
+  for (const Chunk& c : t.chunks) Write(c, out);
+  out.insert(out.end(), t.tail.begin(), t.tail.end());
+  return out;
+}
+
+// Every list of chunks in the tree, the top level first; and every chunk with its list.
+struct Place {
+  std::vector<Chunk>* list;
+  std::size_t index;
+  Chunk& Get() const { return (*list)[index]; }
+};
+
+void Collect(std::vector<Chunk>& list, std::vector<std::vector<Chunk>*>& lists,
+             std::vector<Place>& places) {
+  lists.push_back(&list);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    places.push_back({&list, i});
+    if (list[i].container) Collect(list[i].children, lists, places);
+  }
+}
+
+template <typename T>
+T& Pick(std::vector<T>& items, Random& random) {
+  return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)];
+}
+
+std::uint32_t Below(std::uint32_t n, Random& random) {
+  return n ? std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random) : 0;
+}
+
+// The scene layout's own ids, and the classes the registry knows.
+constexpr std::uint16_t KNOWN_IDS[] = {SceneFile::OBJECTS_CHUNK, SceneFile::OBJECT_CHUNK,
+                                       SceneFile::CLASS_CHUNK, SceneFile::DATA_CHUNK,
+                                       SceneFile::REFS_CHUNK};
+
+Bytes ClassBytes(SClass_ID superClass, Class_ID id) {
+  Bytes b;
+  Put32(b, superClass);
+  Put32(b, id.PartA());
+  Put32(b, id.PartB());
+  return b;
+}
+
+std::vector<Bytes> KnownClasses() {
+  return {ClassBytes(TEXMAP_CLASS_CODE, LUMATIDE_CLASS_ID),
+          ClassBytes(TEXMAP_CLASS_CODE, CHECKER_MAP_CLASS_ID),
+          ClassBytes(TEXMAP_CLASS_CODE, SOLID_MAP_CLASS_ID),
+          ClassBytes(UVGEN_CLASS_CODE, STD_UVGEN_CLASS_ID),
+          ClassBytes(PARAMBLOCK_CLASS_CODE, PARAM_BLOCK_CLASS_ID)};
+}
+
+// The objects of the first object list, for edits that keep to the graph.
+std::vector<Chunk>* ObjectList(Tree& t) {
+  for (Chunk& c : t.chunks) {
+    if (c.id == SceneFile::OBJECTS_CHUNK && c.container) return &c.children;
+  }
+  return nullptr;
+}
+
+Chunk* Part(Chunk& object, std::uint16_t id) {
+  if (!object.container) return nullptr;
+  for (Chunk& c : object.children) {
+    if (c.id == id && !c.container) return &c;
+  }
+  return nullptr;
+}
+
+// One change to the tree; false when it found nothing to change.
+bool Mutate(Tree& t, Random& random) {
+  std::vector<std::vector<Chunk>*> lists;
+  std::vector<Place> places;
+  Collect(t.chunks, lists, places);
+  std::vector<Chunk>* objects = ObjectList(t);
+  const auto objectCount = static_cast<std::uint32_t>(objects ? objects->size() : 0);
+  switch (Below(12, random)) {
+    case 0: {  // delete a chunk
+      if (places.empty()) return false;
+      const Place p = Pick(places, random);
+      p.list->erase(p.list->begin() + static_cast<std::ptrdiff_t>(p.index));
+      return true;
+    }
+    case 1: {  // a copy of a chunk anywhere
+      if (places.empty()) return false;
+      const Chunk copy = Pick(places, random).Get();
+      std::vector<Chunk>* to = Pick(lists, random);
+      to->insert(to->begin() + Below(static_cast<std::uint32_t>(to->size()) + 1, random), copy);
+      return true;
+    }
+    case 2: {  // move a chunk to another parent: taken out first, so never into itself
+      if (places.empty()) return false;
+      const Place p = Pick(places, random);
+      Chunk moved = std::move(p.Get());
+      p.list->erase(p.list->begin() + static_cast<std::ptrdiff_t>(p.index));
+      lists.clear();
+      places.clear();
+      Collect(t.chunks, lists, places);
+      std::vector<Chunk>* to = Pick(lists, random);
+      to->insert(to->begin() + Below(static_cast<std::uint32_t>(to->size()) + 1, random),
+                 std::move(moved));
+      return true;
+    }
+    case 3: {  // exchange two chunks of one list
+      std::vector<Chunk>* list = Pick(lists, random);
+      if (list->size() < 2) return false;
+      const auto n = static_cast<std::uint32_t>(list->size());
+      std::swap((*list)[Below(n, random)], (*list)[Below(n, random)]);
+      return true;
+    }
+    case 4: {  // another id: one of the layout's, one met in the file, or any
+      if (places.empty()) return false;
+      Chunk& c = Pick(places, random).Get();
+      const std::uint32_t how = Below(3, random);
+      c.id = how == 0   ? KNOWN_IDS[Below(std::size(KNOWN_IDS), random)]
+             : how == 1 ? Pick(places, random).Get().id
+                        : static_cast<std::uint16_t>(random());
+      return true;
+    }
+    case 5: {  // a length that lies: off by one, zero, past the end, or any
+      if (places.empty()) return false;
+      Chunk& c = Pick(places, random).Get();
+      Bytes content;
+      Write(c, content);
+      const auto actual = static_cast<std::uint32_t>(content.size() - CHUNK_HEADER);
+      const std::uint32_t lies[] = {actual + 1,
+                                    actual - 1,
+                                    0,
+                                    0xFFFFFFFF,
+                                    actual + Below(64, random),
+                                    static_cast<std::uint32_t>(random())};
+      c.length = lies[Below(std::size(lies), random)];
+      return true;
+    }
+    case 6: {  // wrap a chunk in new ones, one level or many
+      if (places.empty()) return false;
+      const Place p = Pick(places, random);
+      const std::uint16_t id = KNOWN_IDS[Below(std::size(KNOWN_IDS), random)];
+      for (std::uint32_t levels = 1 + Below(random() % 8 ? 2 : 200, random); levels; --levels) {
+        Chunk outer;
+        outer.id = id;
+        outer.container = true;
+        outer.children.push_back(std::move(p.Get()));
+        p.Get() = std::move(outer);
+      }
+      return true;
+    }
+    case 7: {  // unwrap: a container's children take its place
+      if (places.empty()) return false;
+      const Place p = Pick(places, random);
+      if (!p.Get().container) return false;
+      std::vector<Chunk> children = std::move(p.Get().children);
+      p.list->erase(p.list->begin() + static_cast<std::ptrdiff_t>(p.index));
+      p.list->insert(p.list->begin() + static_cast<std::ptrdiff_t>(p.index), children.begin(),
+                     children.end());
+      return true;
+    }
+    case 8: {  // a reference to another object, to none, or out of range; or another count
+      if (!objects || objects->empty()) return false;
+      Chunk* refs = Part(Pick(*objects, random), SceneFile::REFS_CHUNK);
+      if (!refs || refs->raw.size() < 4) return false;
+      const std::uint32_t slots = static_cast<std::uint32_t>(refs->raw.size() - 4) / 4;
+      const std::int32_t targets[] = {-1, static_cast<std::int32_t>(Below(objectCount, random)),
+                                      static_cast<std::int32_t>(objectCount), -2,
+                                      static_cast<std::int32_t>(random())};
+      if (slots == 0 || Below(8, random) == 0) {
+        const std::uint32_t count = Below(2, random) ? slots + 1 : random();
+        std::memcpy(refs->raw.data(), &count, 4);
+      } else {
+        const std::int32_t target = targets[Below(std::size(targets), random)];
+        std::memcpy(refs->raw.data() + 4 + 4 * Below(slots, random), &target, 4);
+      }
+      return true;
+    }
+    case 9: {  // another class, known or another object's
+      if (!objects || objects->empty()) return false;
+      Chunk* cls = Part(Pick(*objects, random), SceneFile::CLASS_CHUNK);
+      if (!cls) return false;
+      if (Below(2, random)) {
+        std::vector<Bytes> known = KnownClasses();
+        cls->raw = Pick(known, random);
+      } else if (Chunk* other = Part(Pick(*objects, random), SceneFile::CLASS_CHUNK)) {
+        cls->raw = other->raw;
+      }
+      return true;
+    }
+    case 10: {  // a copy of an object at the end of the list, shared from another's slot
+      if (!objects || objects->empty()) return false;
+      objects->push_back(Pick(*objects, random));
+      Chunk* refs = Part(Pick(*objects, random), SceneFile::REFS_CHUNK);
+      if (!refs || refs->raw.size() < 8) return true;
+      const auto target = static_cast<std::int32_t>(objects->size() - 1);
+      const std::uint32_t slots = static_cast<std::uint32_t>(refs->raw.size() - 4) / 4;
+      std::memcpy(refs->raw.data() + 4 + 4 * Below(slots, random), &target, 4);
+      return true;
+    }
+    default: {  // the bytes of one leaf, as libFuzzer mutates bytes
+      std::vector<Place> leaves;
+      std::copy_if(places.begin(), places.end(), std::back_inserter(leaves),
+                   [](const Place& p) { return !p.Get().container; });
+      if (leaves.empty()) return false;
+      Bytes& raw = Pick(leaves, random).Get().raw;
+      const std::size_t size = raw.size();
+      raw.resize(size * 2 + 16);
+      raw.resize(LLVMFuzzerMutate(raw.data(), size, raw.size()));
+      return true;
+    }
+  }
+}
+}  // namespace
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned int seed) {
+  Random random(seed);
+  Tree tree = Parse({data, size});
+  bool changed = false;
+  for (std::uint32_t n = 1 + Below(4, random); n; --n) changed |= Mutate(tree, random);
+  const Bytes out = Write(tree);
+  if (!changed || out.size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
+  std::memcpy(data, out.data(), out.size());
+  return out.size();
+}
+
+// A chunk of the second input put somewhere in the first.
+extern "C" std::size_t LLVMFuzzerCustomCrossOver(const std::uint8_t* data1, std::size_t size1,
+                                                 const std::uint8_t* data2, std::size_t size2,
+                                                 std::uint8_t* out, std::size_t maxOutSize,
+                                                 unsigned int seed) {
+  Random random(seed);
+  Tree into = Parse({data1, size1});
+  Tree from = Parse({data2, size2});
+  std::vector<std::vector<Chunk>*> lists, fromLists;
+  std::vector<Place> places, fromPlaces;
+  Collect(into.chunks, lists, places);
+  Collect(from.chunks, fromLists, fromPlaces);
+  if (fromPlaces.empty()) return 0;
+  const Chunk chunk = Pick(fromPlaces, random).Get();
+  std::vector<Chunk>* to = Pick(lists, random);
+  to->insert(to->begin() + Below(static_cast<std::uint32_t>(to->size()) + 1, random), chunk);
+  const Bytes bytes = Write(into);
+  if (bytes.size() > maxOutSize) return 0;
+  std::memcpy(out, bytes.data(), bytes.size());
+  return bytes.size();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  scene_check::Check(std::span<const std::uint8_t>(data, size));
+  return 0;
+}
