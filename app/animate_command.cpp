@@ -32,6 +32,9 @@ std::string AnimateCommand::Check() const {
       return "--frames: " + BeyondTimeLine(FrameAtRate(f, texture.FramesPerSecond()));
     }
   }
+  ImageFormat format;
+  ImageFormatOf(pattern.PathOf(frames.first), format);
+  if (std::string problem = picture.Check(format); !problem.empty()) return problem;
   if (std::string problem = texture.Check(); !problem.empty()) return problem;
   const std::string a = pattern.PathOf(frames.first), b = pattern.PathOf(frames.last);
   const bool firstLonger = a.size() >= b.size();
@@ -44,6 +47,7 @@ std::string AnimateCommand::Check() const {
 void AnimateCommand::Define(CLI::App& app) {
   Bind(app, options::OUT_FRAMES, pattern);
   render.Define(app);
+  picture.Define(app);
   Bind(app, options::FRAMES, frames);
   texture.Define(app);
 }
@@ -63,7 +67,7 @@ int AnimateCommand::Run() {
   if (const int status = texture.MakeTexture(plugin, error)) {
     return Fail("animate", status, error);
   }
-  FrameRenderer renderer(render.Width(), render.Height(), render.Threads(), render.PngLevel());
+  FrameRenderer renderer(render.Width(), render.Height(), render.Threads(), picture.Options());
   Progress progress(frames.last - frames.first + 1, Progress::StyleFor(render.Quiet(), stderr),
                     stderr);
   progress.Start();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/command.h"
+#include "app/picture_settings.h"
 #include "app/frame_pattern.h"
 #include "app/render_settings.h"
 #include "app/texture_edits.h"
@@ -18,9 +19,11 @@ class AnimateCommand : public Command {
   const FrameRange& Frames() const { return frames; }
   const FramePattern& Pattern() const { return pattern; }
   const RenderSettings& Render() const { return render; }
+  const PictureSettings& Picture() const { return picture; }
 
  private:
   RenderSettings render;
+  PictureSettings picture;
   TextureSettings texture{false};
   FrameRange frames;
   FramePattern pattern;

@@ -48,7 +48,7 @@ bool Canvas::WritePng(const std::string& path, std::string& error) const {
     const std::uint8_t* row = &pixels[stride * static_cast<std::size_t>(y)];
     std::copy_n(row, stride, samples);
   };
-  PngWriteResult written = ::WritePng(path, {width, height, PngDepth::BITS_8, false}, rows);
+  PngWriteResult written = ::WritePng(path, {width, height, PngDepth::BITS_8, PngColor::RGB}, rows);
   error = std::move(written.error);
   return written.ok;
 }

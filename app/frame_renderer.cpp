@@ -2,8 +2,8 @@
 
 #include <new>
 
-FrameRenderer::FrameRenderer(int w, int h, int threads, int level)
-    : width(w), height(h), pngLevel(level), renderer(threads) {
+FrameRenderer::FrameRenderer(int w, int h, int threads, const PictureOptions& options)
+    : width(w), height(h), options(options), renderer(threads) {
   SetWriterThreads(threads);
 }
 
@@ -21,6 +21,7 @@ bool FrameRenderer::RenderToFile(TextureMap& map, TimeTick t, const std::string&
             " pixels";
     return false;
   }
-  renderer.Render(map, t, width, height, pixels.data());
-  return WriteImage(path, format, width, height, pixels.data(), pngLevel, error);
+  renderer.Render(map, t, width, height, pixels.data(), options.channel);
+  if (options.channel == RenderChannel::BUMP) BumpGradient(pixels.data(), count, options);
+  return WriteImage(path, format, options, width, height, pixels.data(), error);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Renders a texture at a time into an image file, reusing one picture buffer for every frame.
+// Renders a channel of a texture at a time into an image file, reusing one picture buffer for
+// every frame.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 
 class FrameRenderer {
  public:
-  FrameRenderer(int width, int height, int threads, int pngLevel);
+  FrameRenderer(int width, int height, int threads, const PictureOptions& options = {});
   // The memory a width x height frame takes.
   static std::uint64_t BytesFor(int width, int height);
   // False with a one-line error when memory runs out or the file cannot be written.
@@ -18,7 +19,8 @@ class FrameRenderer {
                     std::string& error);
 
  private:
-  int width, height, pngLevel;
+  int width, height;
+  PictureOptions options;
   Renderer renderer;
   std::vector<ColorA> pixels;
 };

@@ -6,15 +6,19 @@
 #include <OpenEXR/ImfIO.h>
 #include <OpenEXR/ImfOutputFile.h>
 #include <OpenEXR/ImfThreading.h>
-
+#include <Imath/half.h>
 #include <pthread.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstddef>
+#include <new>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "app/output_path.h"
+#include "app/srgb.h"
 #include "host/float_convert.h"
 #include "standin/png_writer.h"
 #include "standin/printable_text.h"
@@ -42,23 +46,73 @@ class FileStream : public Imf::OStream {
   ReplacingFile& file;
 };
 
-bool WriteExr(ReplacingFile& file, const std::string& path, int width, int height,
-              const ColorA* pixels, std::string& error) {
+Imf::Compression ExrCompressionOf(ExrCompression c) {
+  switch (c) {
+    case ExrCompression::NONE:
+      return Imf::NO_COMPRESSION;
+    case ExrCompression::ZIP:
+      return Imf::ZIP_COMPRESSION;
+    case ExrCompression::PIZ:
+      return Imf::PIZ_COMPRESSION;
+    case ExrCompression::DWAA:
+      return Imf::DWAA_COMPRESSION;
+  }
+  return Imf::ZIP_COMPRESSION;
+}
+
+// The file's channels and where each comes from in a pixel.
+std::vector<std::pair<const char*, std::size_t>> ExrChannels(RenderChannel channel) {
+  switch (channel) {
+    case RenderChannel::MONO:
+      return {{"Y", offsetof(ColorA, r)}};
+    case RenderChannel::BUMP:
+      return {{"R", offsetof(ColorA, r)}, {"G", offsetof(ColorA, g)}, {"B", offsetof(ColorA, b)}};
+    case RenderChannel::COLOR:
+      break;
+  }
+  return {{"R", offsetof(ColorA, r)}, {"G", offsetof(ColorA, g)}, {"B", offsetof(ColorA, b)},
+          {"A", offsetof(ColorA, a)}};
+}
+
+bool WriteExr(ReplacingFile& file, const std::string& path, const PictureOptions& options,
+              int width, int height, const ColorA* pixels, std::string& error) {
   try {
     Imf::Header header(width, height);
-    char* base = reinterpret_cast<char*>(const_cast<ColorA*>(pixels));
-    const std::size_t xStride = sizeof(ColorA);
-    const std::size_t yStride = xStride * static_cast<std::size_t>(width);
+    header.compression() = ExrCompressionOf(options.compression);
+    const auto channels = ExrChannels(options.channel);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // OpenEXR writes a channel only from a slice of its own type: half channels are rounded to
+    // the nearest half here, into a buffer of their own.
+    std::vector<Imath::half> halves;
+    if (options.half) halves.resize(count * channels.size());
     Imf::FrameBuffer frame;
-    for (auto [name, offset] : {std::pair{"R", offsetof(ColorA, r)}, {"G", offsetof(ColorA, g)},
-                                {"B", offsetof(ColorA, b)}, {"A", offsetof(ColorA, a)}}) {
-      header.channels().insert(name, Imf::Channel(Imf::FLOAT));
-      frame.insert(name, Imf::Slice(Imf::FLOAT, base + offset, xStride, yStride));
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+      const auto [name, offset] = channels[c];
+      if (options.half) {
+        Imath::half* out = halves.data() + c;
+        for (std::size_t i = 0; i < count; ++i, out += channels.size()) {
+          *out = Imath::half(*reinterpret_cast<const float*>(
+              reinterpret_cast<const char*>(pixels + i) + offset));
+        }
+        const std::size_t xStride = sizeof(Imath::half) * channels.size();
+        header.channels().insert(name, Imf::Channel(Imf::HALF));
+        frame.insert(name, Imf::Slice(Imf::HALF, reinterpret_cast<char*>(halves.data() + c),
+                                      xStride, xStride * static_cast<std::size_t>(width)));
+      } else {
+        char* base = reinterpret_cast<char*>(const_cast<ColorA*>(pixels));
+        const std::size_t xStride = sizeof(ColorA);
+        header.channels().insert(name, Imf::Channel(Imf::FLOAT));
+        frame.insert(name, Imf::Slice(Imf::FLOAT, base + offset, xStride,
+                                      xStride * static_cast<std::size_t>(width)));
+      }
     }
     FileStream stream(file, path);
     Imf::OutputFile out(stream, header);
     out.setFrameBuffer(frame);
     out.writePixels(height);
+  } catch (const std::bad_alloc&) {
+    error = "cannot write " + QuotedName(path) + ": not enough memory for its half floats";
+    return false;
   } catch (const std::exception& e) {
     error = file.Failed() ? file.Error() : "cannot write " + QuotedName(path) + ": " + e.what();
     return false;
@@ -79,33 +133,62 @@ bool ImageFormatOf(const std::string& path, ImageFormat& format) {
   return true;
 }
 
-std::uint8_t FrameBufferChannel(float c) {
+std::uint16_t FrameBufferChannel(float c, int bits, bool srgb) {
   if (!(c > 0.0f)) return 0;  // below zero, or not a number
   if (c > 1.0f) c = 1.0f;
+  const double encoded = srgb ? LinearToSrgb(c) : static_cast<double>(c);
   std::int64_t n = 0;
-  TruncateToInt64(static_cast<double>(c) * 255.0 + 0.5, n);  // in range after the clamp
-  return static_cast<std::uint8_t>(n);
+  TruncateToInt64(encoded * ((1 << bits) - 1) + 0.5, n);  // in range after the clamp
+  return static_cast<std::uint16_t>(n);
 }
 
-bool WriteImage(const std::string& path, ImageFormat format, int width, int height,
-                const ColorA* pixels, int pngLevel, std::string& error) {
+void BumpGradient(ColorA* pixels, std::size_t count, const PictureOptions& options) {
+  const float sy = options.normalYDown ? -options.bumpScale : options.bumpScale;
+  for (ColorA* p = pixels; p != pixels + count; ++p) {
+    *p = {p->r * options.bumpScale, p->g * sy, 1.0f, 1.0f};
+  }
+}
+
+bool WriteImage(const std::string& path, ImageFormat format, const PictureOptions& options,
+                int width, int height, const ColorA* pixels, std::string& error) {
   if (width <= 0 || height <= 0 || !pixels) {
     error = "cannot write " + QuotedName(path) + ": the picture is empty";
     return false;
   }
   if (format == ImageFormat::PNG) {
+    const int bits = options.depth;
+    const bool srgb = options.srgb;
     const auto rows = [&](int y, std::uint16_t* samples) {
       const ColorA* p = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
       for (int x = 0; x < width; ++x, ++p) {
-        for (float c : {p->r, p->g, p->b, p->a}) *samples++ = FrameBufferChannel(c);
+        switch (options.channel) {
+          case RenderChannel::COLOR:
+            for (float c : {p->r, p->g, p->b}) *samples++ = FrameBufferChannel(c, bits, srgb);
+            *samples++ = FrameBufferChannel(p->a, bits);  // alpha is coverage, never encoded
+            break;
+          case RenderChannel::MONO:
+            *samples++ = FrameBufferChannel(p->r, bits, srgb);
+            break;
+          case RenderChannel::BUMP: {
+            const double nx = -p->r, ny = -p->g, length = std::sqrt(nx * nx + ny * ny + 1.0);
+            for (double n : {nx / length, ny / length, 1.0 / length}) {
+              *samples++ = FrameBufferChannel(static_cast<float>(0.5 + 0.5 * n), bits);
+            }
+            break;
+          }
+        }
       }
     };
-    PngWriteResult written = WritePng(path, {width, height, PngDepth::BITS_8, true, pngLevel}, rows);
+    const PngColor color = options.channel == RenderChannel::COLOR  ? PngColor::RGBA
+                           : options.channel == RenderChannel::MONO ? PngColor::GRAY
+                                                                    : PngColor::RGB;
+    const PngDepth depth = bits == 16 ? PngDepth::BITS_16 : PngDepth::BITS_8;
+    PngWriteResult written = WritePng(path, {width, height, depth, color, options.pngLevel}, rows);
     error = std::move(written.error);
     return written.ok;
   }
   ReplacingFile file(path);
-  return file.Open(error) && WriteExr(file, path, width, height, pixels, error) &&
+  return file.Open(error) && WriteExr(file, path, options, width, height, pixels, error) &&
          file.Commit(error);
 }
 

@@ -1,28 +1,53 @@
 #pragma once
 // Rendered pictures to files: PNG for viewing, OpenEXR for the exact values.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "host/values.h"
 #include "standin/png_writer.h"
+#include "standin/renderer.h"
 
 enum class ImageFormat {
-  PNG,  // 8-bit RGBA, each channel as a frame buffer holds it (FrameBufferChannel)
-  EXR,  // 32-bit float RGBA, the colors exactly as given, unclamped
+  PNG,  // 8 or 16 bits a sample, each as a frame buffer holds it (FrameBufferChannel)
+  EXR,  // 32-bit or 16-bit float, the values exactly as given (to the half's rounding), unclamped
 };
+
+enum class ExrCompression { NONE, ZIP, PIZ, DWAA };
+
+// What a rendered picture becomes in its file.
+//   COLOR: PNG RGBA, EXR R, G, B, A.
+//   MONO:  PNG gray, EXR Y.
+//   BUMP:  the pixels hold the surface gradient (gx, gy) as the file gives it (BumpGradient):
+//          EXR R = gx, G = gy, B = 1; PNG RGB, the tangent-space normal
+//          normalize(-gx, -gy, 1) with each component n stored as 0.5 + 0.5 n.
+struct PictureOptions {
+  RenderChannel channel = RenderChannel::COLOR;
+  float bumpScale = 1.0f;
+  bool normalYDown = false;  // BUMP: the picture's y axis points down, as some tools expect
+  int depth = 8;             // PNG: 8 or 16 bits a sample
+  bool srgb = false;         // PNG, COLOR and MONO: linear values sRGB-encoded
+  bool half = false;         // EXR: 16-bit float channels
+  ExrCompression compression = ExrCompression::ZIP;
+  int pngLevel = DEFAULT_PNG_LEVEL;  // PNG: zlib's level, 0 to 9
+};
+
+// The renderer's bump vectors (x, y, z) become, in place, the gradient the file holds: x and y
+// scaled by bumpScale, y negated when the picture's y axis points down, and 1 in place of z.
+void BumpGradient(ColorA* pixels, std::size_t count, const PictureOptions& options);
 
 // The format of path's extension, .png or .exr in any case; false if it has neither.
 bool ImageFormatOf(const std::string& path, ImageFormat& format);
 
 // One channel as a frame buffer stores it: clamped into [0, 1] (not a number counts as 0),
-// then floor(c * 255 + 0.5) in double precision, so 0.5 gives 128 and 1 gives 255.
-std::uint8_t FrameBufferChannel(float c);
+// then floor(c * (2^bits - 1) + 0.5) in double precision, so 0.5 gives 128 of 8 bits and 1
+// gives 255. With srgb the clamped value is sRGB-encoded first.
+std::uint16_t FrameBufferChannel(float c, int bits = 8, bool srgb = false);
 
-// Writes width x height colors, rows top first, to a new file beside path and renames it over
-// path once complete, PNG at zlib's pngLevel (0 to 9). False with a one-line error; path is then
-// left as it was.
-bool WriteImage(const std::string& path, ImageFormat format, int width, int height,
-                const ColorA* pixels, int pngLevel, std::string& error);
+// Writes width x height pixels, rows top first, to a new file beside path and renames it over
+// path once complete. False with a one-line error; path is then left as it was.
+bool WriteImage(const std::string& path, ImageFormat format, const PictureOptions& options,
+                int width, int height, const ColorA* pixels, std::string& error);
 
 // Threads OpenEXR compresses blocks on, for every later write; 1 compresses on the caller's.
 void SetWriterThreads(int threads);

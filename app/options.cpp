@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/image_writer.h"
 #include "app/number_text.h"
@@ -138,6 +140,26 @@ ValueRule<int> FrameRate() {
           }};
 }
 
+// One of a few words, each naming a value.
+template <class T>
+ValueRule<T> OneOf(const std::string& expected, std::vector<std::pair<std::string, T>> words) {
+  return {expected, [words = std::move(words)](const std::string& text, T& value, Mismatch&) {
+            for (const auto& [word, v] : words) {
+              if (Lower(text) == word) {
+                value = v;
+                return true;
+              }
+            }
+            return false;
+          }};
+}
+
+ValueRule<float> Number() {
+  return {"a number", [](const std::string& text, float& value, Mismatch&) {
+            return ParseFloat(text, value);
+          }};
+}
+
 ValueRule<MapEdit> SubMap() {
   return {"SLOT=KIND, SLOT high or low, KIND checker, solid, lumatide or none",
           [](const std::string& text, MapEdit& edit, Mismatch&) {
@@ -208,6 +230,55 @@ const OptionDef<std::string> PANEL_FONT{
     DEFAULT_FONT};
 
 const FlagDef QUIET{{"--quiet", 'q', "", G::OUTPUT, "print nothing but errors"}};
+
+const OptionDef<RenderChannel> CHANNEL{
+    {"--channel", 0, "KIND", G::OUTPUT,
+     "what to render: color (EvaluateColor), mono (EvaluateMono: a gray PNG, an OpenEXR Y "
+     "channel) or bump (EvaluateBump as a tangent-space normal map: a PNG RGB with 0.5 at flat, "
+     "+X right and +Y up; in OpenEXR the raw gradient in R and G, 1 in B)"},
+    OneOf<RenderChannel>("color, mono or bump", {{"color", RenderChannel::COLOR},
+                                                 {"mono", RenderChannel::MONO},
+                                                 {"bump", RenderChannel::BUMP}}),
+    RenderChannel::COLOR,
+    "color"};
+
+const OptionDef<float> BUMP_SCALE{
+    {"--bump-scale", 0, "S", G::OUTPUT,
+     "--channel bump: multiply the gradient by S (a negative S turns the relief inside out)"},
+    Number(),
+    1.0f};
+
+const OptionDef<bool> NORMAL_Y_DOWN{
+    {"--normal-y", 0, "up|down", G::OUTPUT,
+     "--channel bump: which way the normal map's +Y points in the picture; down for tools that "
+     "expect green to grow downwards"},
+    OneOf<bool>("up or down", {{"up", false}, {"down", true}}),
+    false,
+    "up"};
+
+const OptionDef<int> DEPTH{
+    {"--depth", 0, "BITS", G::OUTPUT, "PNG: 8 or 16 bits a sample"},
+    OneOf<int>("8 or 16", {{"8", 8}, {"16", 16}}),
+    8};
+
+const FlagDef SRGB{{"--srgb", 0, "", G::OUTPUT,
+                    "PNG: encode the linear values as sRGB on the way into the file, as image "
+                    "viewers expect of a picture to look at. Off by default: the file holds "
+                    "the linear values, as a renderer expects of a texture to read back"}};
+
+const FlagDef HALF{{"--half", 0, "", G::OUTPUT,
+                    "OpenEXR: 16-bit half floats, each value rounded to the nearest half"}};
+
+const OptionDef<ExrCompression> COMPRESSION{
+    {"--compression", 0, "KIND", G::OUTPUT,
+     "OpenEXR: none, zip (lossless), piz (lossless, for noisy pictures) or dwaa (lossy for "
+     "half channels, small files)"},
+    OneOf<ExrCompression>("none, zip, piz or dwaa", {{"none", ExrCompression::NONE},
+                                                     {"zip", ExrCompression::ZIP},
+                                                     {"piz", ExrCompression::PIZ},
+                                                     {"dwaa", ExrCompression::DWAA}}),
+    ExrCompression::ZIP,
+    "zip"};
 
 const FlagDef JSON{{"--json", 0, "", G::OUTPUT,
                     "print JSON for scripts instead of text (its schema is in the README)"}};

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/frame_pattern.h"
+#include "app/image_writer.h"
 #include "app/option_def.h"
 #include "app/texture_edits.h"
 #include "app/time_text.h"
@@ -35,6 +36,13 @@ extern const OptionDef<int> PREVIEW_SIZE;
 extern const OptionDef<int> PANEL_SCALE;
 extern const OptionDef<std::string> PANEL_FONT;
 extern const FlagDef QUIET;
+extern const OptionDef<RenderChannel> CHANNEL;  // render, animate: what a picture holds
+extern const OptionDef<float> BUMP_SCALE;
+extern const OptionDef<bool> NORMAL_Y_DOWN;
+extern const OptionDef<int> DEPTH;              // how its file stores it
+extern const FlagDef SRGB;
+extern const FlagDef HALF;
+extern const OptionDef<ExrCompression> COMPRESSION;
 extern const FlagDef JSON;  // info, scene info
 extern const OptionDef<int> PORT;  // edit
 extern const FlagDef NO_BROWSER;

@@ -14,7 +14,10 @@ const CommandHelp& RenderCommand::Help() const {
        {"a wide picture with a blue Low input and a slower wave along u",
         "render --width 1024 --height 512 --set low=0.1,0.3,0.9 --set ux-iter=0.2 -o wide.png"},
        {"the exact values at frame 10 of a phase animated over one second",
-        "render --key ux-phase@0=0 --key ux-phase@1s=6.28 --frame 10 -o frame10.exr"}},
+        "render --key ux-phase@0=0 --key ux-phase@1s=6.28 --frame 10 -o frame10.exr"},
+       {"a 16-bit height map", "render --channel mono --depth 16 -o height.png"},
+       {"a normal map, its gradient halved", "render --channel bump --bump-scale 0.5 -o normal.png"},
+       {"half floats, compressed for size", "render --half --compression dwaa -o small.exr"}},
       "Pixel (x, y) of a W x H picture, y counted from the top row, is shaded at "
       "u = (x + 0.5) / W, v = 1 - (y + 0.5) / H, each rounded once to a 32-bit float. The "
       "image is written under a temporary name and renamed into place once complete; on any "
@@ -25,12 +28,17 @@ const CommandHelp& RenderCommand::Help() const {
 void RenderCommand::Define(CLI::App& app) {
   Bind(app, options::OUT_IMAGE, out);
   render.Define(app);
+  picture.Define(app);
   texture.Define(app);
 }
 
 std::string RenderCommand::Check() const {
-  const std::string sides = render.Check();
-  return sides.empty() ? texture.Check() : sides;
+  ImageFormat format;
+  ImageFormatOf(out, format);
+  for (const std::string& problem : {render.Check(), picture.Check(format), texture.Check()}) {
+    if (!problem.empty()) return problem;
+  }
+  return "";
 }
 
 int RenderCommand::Run() {
@@ -42,7 +50,7 @@ int RenderCommand::Run() {
   if (!render.CheckMemory(error)) return Fail("render", EXIT_RUNTIME, error);
   PluginTexture plugin;
   if (const int status = texture.MakeTexture(plugin, error)) return Fail("render", status, error);
-  FrameRenderer frames(render.Width(), render.Height(), render.Threads(), render.PngLevel());
+  FrameRenderer frames(render.Width(), render.Height(), render.Threads(), picture.Options());
   if (!frames.RenderToFile(plugin.Map(), texture.Time(), out, format, error)) {
     return Fail("render", EXIT_RUNTIME, error);
   }

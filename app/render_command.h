@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/command.h"
+#include "app/picture_settings.h"
 #include "app/render_settings.h"
 #include "app/texture_settings.h"
 
@@ -14,11 +15,13 @@ class RenderCommand : public Command {
   int Run() override;
 
   const RenderSettings& Render() const { return render; }
+  const PictureSettings& Picture() const { return picture; }
   const TextureSettings& Texture() const { return texture; }
   const std::string& Out() const { return out; }
 
  private:
   RenderSettings render;
+  PictureSettings picture;
   TextureSettings texture{true};
   std::string out;
 };

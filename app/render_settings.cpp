@@ -10,7 +10,6 @@ void RenderSettings::Define(CLI::App& app) {
   heightOption = Bind(app, options::HEIGHT, height);
   Bind(app, options::QUIET, quiet);
   Bind(app, options::THREADS, threads);
-  Bind(app, options::PNG_LEVEL, pngLevel);
 }
 
 std::string RenderSettings::Check() const {

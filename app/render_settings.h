@@ -1,6 +1,5 @@
 #pragma once
-// The options render and animate share: the picture's size, the threads, PNG compression and
-// quietness.
+// The options render and animate share: the picture's size, the threads, and quietness.
 #include <CLI/CLI.hpp>
 
 #include <string>
@@ -15,13 +14,12 @@ class RenderSettings {
   int Width() const;
   int Height() const;
   int Threads() const { return threads; }
-  int PngLevel() const { return pngLevel; }
   bool Quiet() const { return quiet; }
   // False with a one-line error when the picture cannot fit in this machine's memory.
   bool CheckMemory(std::string& error) const;
 
  private:
-  int size = 0, width = 0, height = 0, threads = 0, pngLevel = 0;
+  int size = 0, width = 0, height = 0, threads = 0;
   bool quiet = false;
   const CLI::Option* sizeOption = nullptr;
   const CLI::Option* widthOption = nullptr;

@@ -52,7 +52,10 @@ bool Encode(ReplacingFile& file, const PngLayout& layout, const PngRowSource& ro
   png_set_write_fn(png, &file, OnPngWrite, OnPngFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width),
                static_cast<png_uint_32>(layout.height), static_cast<int>(layout.depth),
-               layout.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               layout.color == PngColor::GRAY  ? PNG_COLOR_TYPE_GRAY
+               : layout.color == PngColor::RGB ? PNG_COLOR_TYPE_RGB
+                                               : PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, layout.level);
   png_write_info(png, info);
@@ -112,5 +115,5 @@ PngWriteResult WritePng16(const std::string& path, int width, int height,
       *samples++ = p->a;
     }
   };
-  return WritePng(path, {width, height, PngDepth::BITS_16, true}, rows);
+  return WritePng(path, {width, height, PngDepth::BITS_16, PngColor::RGBA}, rows);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// PNG files written through libpng: RGB or RGBA, 8 or 16 bits a sample, rows top first. The
+// PNG files written through libpng: gray, RGB or RGBA, 8 or 16 bits a sample, rows top first. The
 // picture goes to a new file beside the target that is renamed over it once complete, so a
 // failed write leaves no partial file.
 #include <cstdint>
@@ -18,13 +18,16 @@ constexpr int DEFAULT_PNG_LEVEL = 6;
 
 enum class PngDepth { BITS_8 = 8, BITS_16 = 16 };
 
+// The samples of a pixel, by their count.
+enum class PngColor { GRAY = 1, RGB = 3, RGBA = 4 };
+
 struct PngLayout {
   int width = 0, height = 0;
   PngDepth depth = PngDepth::BITS_8;
-  bool alpha = false;  // RGBA, else RGB
+  PngColor color = PngColor::RGB;
   int level = DEFAULT_PNG_LEVEL;  // zlib's: 0 stores, 1 is fastest, 9 smallest
 
-  int Channels() const { return alpha ? 4 : 3; }
+  int Channels() const { return static_cast<int>(color); }
 };
 
 // Fills samples with row y: width pixels of Channels() samples each, each below 2^depth. It is

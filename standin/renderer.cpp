@@ -15,8 +15,22 @@ struct alignas(64) RowCounter {
   std::atomic<int> next{0};
 };
 
+template <RenderChannel CHANNEL>
+ColorA Evaluate(TextureMap* map, ShadingContext& sc) {
+  if constexpr (CHANNEL == RenderChannel::COLOR) {
+    return map->EvaluateColor(sc);
+  } else if constexpr (CHANNEL == RenderChannel::MONO) {
+    const float m = map->EvaluateMono(sc);
+    return {m, m, m, 1.0f};
+  } else {
+    const Vector3 b = map->EvaluateBump(sc);
+    return {b.x, b.y, b.z, 1.0f};
+  }
+}
+
 // The work of one thread. Everything it reads per pixel is its own copy or read-only, so the
 // threads share no written cache line but the counter, touched once a row.
+template <RenderChannel CHANNEL>
 void RenderRows(TextureMap* map, const float* us, int width, int height, Vector2 duv,
                 ColorA* out, RowCounter* rows) {
   ShadingContext sc;
@@ -27,7 +41,7 @@ void RenderRows(TextureMap* map, const float* us, int width, int height, Vector2
     ColorA* row = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     for (int x = 0; x < width; ++x) {
       sc.uv = {us[x], v};
-      row[x] = map->EvaluateColor(sc);
+      row[x] = Evaluate<CHANNEL>(map, sc);
     }
   }
 }
@@ -43,7 +57,8 @@ float Renderer::SampleV(int y, int height) {
   return static_cast<float>(1.0 - (y + 0.5) / height);
 }
 
-void Renderer::Render(TextureMap& map, TimeTick t, int width, int height, ColorA* out) const {
+void Renderer::Render(TextureMap& map, TimeTick t, int width, int height, ColorA* out,
+                      RenderChannel channel) const {
   Interval valid = FOREVER;
   map.UpdateCache(t, valid);
   if (width <= 0 || height <= 0) return;
@@ -53,17 +68,20 @@ void Renderer::Render(TextureMap& map, TimeTick t, int width, int height, ColorA
   for (int x = 0; x < width; ++x) us[x] = SampleU(x, width);
   const Vector2 duv{static_cast<float>(1.0 / width), static_cast<float>(1.0 / height)};
 
+  auto* work = channel == RenderChannel::COLOR  ? &RenderRows<RenderChannel::COLOR>
+               : channel == RenderChannel::MONO ? &RenderRows<RenderChannel::MONO>
+                                                : &RenderRows<RenderChannel::BUMP>;
   RowCounter rows;
   std::vector<std::thread> workers;
   const int helpers = std::min(threads, height) - 1;
   workers.reserve(static_cast<std::size_t>(helpers));
   for (int i = 0; i < helpers; ++i) {
     try {
-      workers.emplace_back(RenderRows, &map, us.data(), width, height, duv, out, &rows);
+      workers.emplace_back(work, &map, us.data(), width, height, duv, out, &rows);
     } catch (const std::system_error&) {
       break;  // the threads that did start, and this one, share the rows
     }
   }
-  RenderRows(&map, us.data(), width, height, duv, out, &rows);
+  work(&map, us.data(), width, height, duv, out, &rows);
   for (std::thread& w : workers) w.join();
 }

@@ -7,15 +7,21 @@
 // du = 1 / width and dv = 1 / height rounded the same way.
 #include "host/mtlbase.h"
 
+// What the renderer asks of the map at each pixel: its color (EvaluateColor), its mono value
+// (EvaluateMono, given as r = g = b, alpha 1) or its bump vector (EvaluateBump, given as
+// r, g, b = x, y, z, alpha 1; the plane's dPdu is +x and dPdv +y).
+enum class RenderChannel { COLOR, MONO, BUMP };
+
 class HOST_API Renderer {
  public:
   // threads: how many threads share the rows, the calling thread among them (at least 1).
   explicit Renderer(int threads);
 
   // Brings map up to date for t on the calling thread, as the host does before it renders,
-  // then calls EvaluateColor once per pixel, each thread with its own shading context. out
-  // receives width x height colors, rows top first. While the threads run, map is only read.
-  void Render(TextureMap& map, TimeTick t, int width, int height, ColorA* out) const;
+  // then evaluates channel once per pixel, each thread with its own shading context. out
+  // receives width x height values, rows top first. While the threads run, map is only read.
+  void Render(TextureMap& map, TimeTick t, int width, int height, ColorA* out,
+              RenderChannel channel = RenderChannel::COLOR) const;
 
   static float SampleU(int x, int width);
   static float SampleV(int y, int height);

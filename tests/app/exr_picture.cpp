@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <utility>
 
 ExrPicture ReadExr(const std::string& path) {
   ExrPicture picture;
@@ -15,9 +16,18 @@ ExrPicture ReadExr(const std::string& path) {
     const Imath::Box2i window = file.header().dataWindow();
     picture.width = window.max.x - window.min.x + 1;
     picture.height = window.max.y - window.min.y + 1;
+    picture.compression = file.header().compression();
+    int halves = 0;
     for (auto c = file.header().channels().begin(); c != file.header().channels().end(); ++c) {
       picture.channels.push_back(c.name());
-      if (c.channel().type != Imf::FLOAT) picture.error = "channel " + std::string(c.name()) + " is not 32-bit float";
+      halves += c.channel().type == Imf::HALF;
+      if (c.channel().type != Imf::FLOAT && c.channel().type != Imf::HALF) {
+        picture.error = "channel " + std::string(c.name()) + " holds no floats";
+      }
+    }
+    picture.half = halves > 0;
+    if (halves > 0 && halves != static_cast<int>(picture.channels.size())) {
+      picture.error = "some channels are half floats and some are not";
     }
     picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
     char* origin = reinterpret_cast<char*>(picture.pixels.data()) -
@@ -25,10 +35,13 @@ ExrPicture ReadExr(const std::string& path) {
                        static_cast<std::ptrdiff_t>(sizeof(ColorA));
     const std::size_t xStride = sizeof(ColorA), yStride = xStride * picture.width;
     Imf::FrameBuffer frame;
-    frame.insert("R", Imf::Slice(Imf::FLOAT, origin + offsetof(ColorA, r), xStride, yStride));
-    frame.insert("G", Imf::Slice(Imf::FLOAT, origin + offsetof(ColorA, g), xStride, yStride));
-    frame.insert("B", Imf::Slice(Imf::FLOAT, origin + offsetof(ColorA, b), xStride, yStride));
-    frame.insert("A", Imf::Slice(Imf::FLOAT, origin + offsetof(ColorA, a), xStride, yStride));
+    // Only the channels the file has: OpenEXR would fill the others, over Y in r.
+    for (auto [name, offset] : {std::pair{"R", offsetof(ColorA, r)}, {"G", offsetof(ColorA, g)},
+                                {"B", offsetof(ColorA, b)}, {"A", offsetof(ColorA, a)},
+                                {"Y", offsetof(ColorA, r)}}) {
+      if (!file.header().channels().findChannel(name)) continue;
+      frame.insert(name, Imf::Slice(Imf::FLOAT, origin + offset, xStride, yStride));
+    }
     file.setFrameBuffer(frame);
     file.readPixels(window.min.y, window.max.y);
   } catch (const std::exception& e) {

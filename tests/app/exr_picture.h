@@ -10,7 +10,9 @@
 struct ExrPicture {
   int width = 0, height = 0;
   std::vector<std::string> channels;  // names, as the file lists them
-  std::vector<ColorA> pixels;         // rows top first
+  bool half = false;                  // every channel 16-bit float, else every one 32-bit
+  int compression = -1;               // the header's Imf::Compression
+  std::vector<ColorA> pixels;         // rows top first; a Y channel reads into r
   std::string error;
 
   const ColorA& At(int x, int y) const {
