@@ -16,14 +16,19 @@
 #include "standin/scene_file.h"
 
 namespace {
-void PrintParameters(ReferenceTarget* object) {
-  IParamBlock* block = PluginTexture::ParametersOf(*object);
+void PrintBlock(const char* title, IParamBlock* block) {
   if (!block) return;
-  std::printf("    parameters: %d\n", block->NumParams());
+  std::printf("    %s: %d\n", title, block->NumParams());
   for (const ParameterRecord& r : ReadParameters(*block)) {
-    std::printf("      %d  %-10s %-14s %s\n", r.index, r.name.c_str(),
+    std::printf("      %d  %-10s %-15s %s\n", r.index, r.name.c_str(),
                 r.dimension.empty() ? "-" : r.dimension.c_str(), ValueText(r.value).c_str());
   }
+}
+
+// The texture's own parameters, then its coordinate generator's (--offset, --tiling, --angle).
+void PrintParameters(ReferenceTarget* object) {
+  PrintBlock("parameters", PluginTexture::ParametersOf(*object));
+  PrintBlock("coordinates", PluginTexture::MappingOf(*object));
 }
 
 // A new texture of each texture-map class, which the caller deletes; none for other classes.

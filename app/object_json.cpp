@@ -144,10 +144,10 @@ json ObjectsJson(const std::vector<ReferenceTarget*>& objects, const ClassRegist
           *block, owner == owners.end() ? std::vector<ParameterRecord>{} : DefaultsOf(*owner->second, registry));
     }
     if (auto* generator = dynamic_cast<StdUVGen*>(&object)) {
-      const StdUVGen::Settings& s = generator->GetSettings();
+      const StdUVGen::Settings s = generator->SettingsAt(0);
       o["mapping"] = {{"offset", {Number(s.uOffset), Number(s.vOffset)}},
                       {"tiling", {Number(s.uTiling), Number(s.vTiling)}},
-                      {"angle", Number(s.angle)}};
+                      {"angle", Number(stdAngleDim->Convert(s.angle))}};
     }
     list.push_back(o);
   }

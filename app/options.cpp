@@ -160,6 +160,19 @@ ValueRule<float> Number() {
           }};
 }
 
+// "U,V": two finite numbers, each above 0 when positive is set.
+ValueRule<Vector2> Pair(bool positive) {
+  return {positive ? "U,V, two numbers above 0" : "U,V, two numbers",
+          [positive](const std::string& text, Vector2& value, Mismatch&) {
+            const auto comma = text.find(',');
+            if (comma == std::string::npos || !ParseFloat(text.substr(0, comma), value.x) ||
+                !ParseFloat(text.substr(comma + 1), value.y)) {
+              return false;
+            }
+            return !positive || (value.x > 0.0f && value.y > 0.0f);
+          }};
+}
+
 ValueRule<MapEdit> SubMap() {
   return {"SLOT=KIND, SLOT high or low, KIND checker, solid, lumatide or none",
           [](const std::string& text, MapEdit& edit, Mismatch&) {
@@ -246,7 +259,8 @@ const OptionDef<float> BUMP_SCALE{
     {"--bump-scale", 0, "S", G::OUTPUT,
      "--channel bump: multiply the gradient by S (a negative S turns the relief inside out)"},
     Number(),
-    1.0f};
+    1.0f,
+    "1"};
 
 const OptionDef<bool> NORMAL_Y_DOWN{
     {"--normal-y", 0, "up|down", G::OUTPUT,
@@ -332,6 +346,35 @@ const OptionDef<MapEdit> MAP{
     SubMap(),
     {},
     ""};
+
+const OptionDef<Vector2> OFFSET{
+    {"--offset", 0, "U,V", G::TEXTURE,
+     "move the texture: its coordinates are u + U and v + V (so 0.5,0 shifts the pattern left "
+     "by half a tile); the coordinate generator's Offset U and Offset V, at time 0, animated "
+     "with --key offset-u@TIME=U"},
+    Pair(false),
+    {},
+    "0,0"};
+
+const OptionDef<Vector2> TILING{
+    {"--tiling", 0, "U,V", G::TEXTURE,
+     "repeat the texture U times across and V times up the picture; Tiling U and Tiling V"},
+    Pair(true),
+    {1.0f, 1.0f},
+    "1,1"};
+
+const OptionDef<float> ANGLE{
+    {"--angle", 0, "DEGREES", G::TEXTURE,
+     "turn the coordinates about the map's centre (0.5, 0.5) by DEGREES counter-clockwise, so "
+     "the pattern turns clockwise; Angle, kept in radians and shown in degrees"},
+    Number(),
+    0.0f,
+    "0"};
+
+const FlagDef SEAMLESS{{"--seamless", 0, "", G::TEXTURE,
+                        "make the picture tile in both directions: UX Iter and VY Iter snap to "
+                        "the nearest value that fits a whole number of waves across the "
+                        "picture (with its tiling), phases kept; stderr says what changed"}};
 
 const OptionDef<TimeSpec> TIME{
     {"--time", 't', "T", G::TIME,

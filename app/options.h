@@ -53,6 +53,10 @@ extern const OptionDef<std::string> SCENE;
 extern const OptionDef<ParameterEdit> SET;
 extern const OptionDef<ParameterEdit> KEY;
 extern const OptionDef<MapEdit> MAP;
+extern const OptionDef<Vector2> OFFSET;  // the coordinate generator's
+extern const OptionDef<Vector2> TILING;
+extern const OptionDef<float> ANGLE;
+extern const FlagDef SEAMLESS;
 
 // Time
 extern const OptionDef<TimeSpec> TIME;

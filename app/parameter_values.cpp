@@ -7,7 +7,8 @@
 #include "app/srgb.h"
 
 namespace {
-ParameterValue ValueAt(IParamBlock& block, int i, TimeTick t) {
+// A float as its dimension shows it (an angle in degrees), as --set takes it.
+ParameterValue ValueAt(IParamBlock& block, int i, TimeTick t, ParamDimension* dim) {
   ParameterValue value;
   Interval valid = FOREVER;
   if (block.ParamType(i) == TYPE_COLOR) {
@@ -17,6 +18,7 @@ ParameterValue ValueAt(IParamBlock& block, int i, TimeTick t) {
     value.v[0] = c.r, value.v[1] = c.g, value.v[2] = c.b;
   } else {
     block.GetValue(i, t, value.v[0], valid);
+    if (dim) value.v[0] = dim->Convert(value.v[0]);
   }
   return value;
 }
@@ -30,11 +32,11 @@ std::vector<ParameterRecord> ReadParameters(IParamBlock& block) {
     r.name = block.ParameterName(i).str();
     ParamDimension* dim = block.ParameterDimension(i);
     r.dimension = dim ? dim->DimensionName() : "";
-    r.value = ValueAt(block, i, 0);
+    r.value = ValueAt(block, i, 0, dim);
     // Keys are linear in between, so the value at a key's time is the key's own.
     for (int k = 0; k < block.NumKeys(i); ++k) {
       const TimeTick t = block.KeyTime(i, k);
-      r.keys.push_back({t, ValueAt(block, i, t)});
+      r.keys.push_back({t, ValueAt(block, i, t, dim)});
     }
     records.push_back(std::move(r));
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The parameters of a block as lumatide-host shows them: each value at time 0 and at each of
-// its keys, colors in the form --set takes (linear R,G,B) and as the sRGB hex color they are
-// closest to.
+// its keys, numbers as their dimension shows them (an angle in degrees) and colors in the
+// form --set takes (linear R,G,B), with the sRGB hex color they are closest to.
 #include <string>
 #include <vector>
 

@@ -55,6 +55,13 @@ TextureMap* PluginTexture::CreateMap(const std::string& kind) {
   return nullptr;
 }
 
+IParamBlock* PluginTexture::MappingOf(ReferenceTarget& object) {
+  for (int i = 0; i < object.NumRefs(); ++i) {
+    if (auto* generator = dynamic_cast<UVGen*>(object.GetReference(i))) return ParametersOf(*generator);
+  }
+  return nullptr;
+}
+
 IParamBlock* PluginTexture::ParametersOf(ReferenceTarget& object) {
   for (int i = 0; i < object.NumRefs(); ++i) {
     if (auto* block = dynamic_cast<IParamBlock*>(object.GetReference(i))) return block;

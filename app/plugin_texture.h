@@ -6,6 +6,7 @@
 #include "app/plugin_location.h"
 #include "host/mtlbase.h"
 #include "host/paramblock.h"
+#include "host/uvgen.h"
 #include "standin/class_registry.h"
 
 class PluginTexture {
@@ -31,6 +32,9 @@ class PluginTexture {
   // The parameter block among the texture's references; none if it holds none.
   IParamBlock* Parameters() { return ParametersOf(*map); }
   static IParamBlock* ParametersOf(ReferenceTarget& object);
+  // The parameter block of the coordinate generator among object's references (offset,
+  // tiling, angle); none if it has none.
+  static IParamBlock* MappingOf(ReferenceTarget& object);
   // The loaded library, and the registry that knows its classes and the host's own.
   const ClassRegistry::Library& Library() const { return *library; }
   const ClassRegistry& Registry() const { return registry; }

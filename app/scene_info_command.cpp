@@ -56,9 +56,9 @@ void PrintObject(std::size_t index, ReferenceTarget* object,
   }
   if (auto* block = dynamic_cast<IParamBlock*>(object)) PrintParameters(*block);
   if (auto* generator = dynamic_cast<StdUVGen*>(object)) {
-    const StdUVGen::Settings& s = generator->GetSettings();
-    std::printf("    mapping: offset (%g, %g), tiling (%g, %g), angle %g\n", s.uOffset, s.vOffset,
-                s.uTiling, s.vTiling, s.angle);
+    const StdUVGen::Settings s = generator->SettingsAt(0);
+    std::printf("    mapping: offset (%g, %g), tiling (%g, %g), angle %g degrees\n", s.uOffset,
+                s.vOffset, s.uTiling, s.vTiling, stdAngleDim->Convert(s.angle));
   }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/values.h"
+
 #include "app/plugin_texture.h"
 #include "app/texture_edits.h"
 #include "host/paramblock.h"
@@ -38,13 +40,25 @@ class TextureSettings {
   // texture does not take.
   int MakeTexture(PluginTexture& texture, std::string& error) const;
 
-  // Stores the keys, then the --set values at time 0, into block, as an edit in the panel at
-  // time 0 would: a constant, or the key at 0 of a parameter with keys. False, with a one-line
-  // error, for a parameter name the block does not report or a value of the wrong kind.
-  bool Apply(IParamBlock& block, std::string& error) const;
+  // Stores the keys, then the --set values and the mapping (--offset, --tiling, --angle) at
+  // time 0, each into the first of blocks that reports its name, as an edit in the panel at
+  // time 0 would: a constant, or the key at 0 of a parameter with keys. A float parameter's
+  // value is given as its dimension shows it (an angle in degrees). False, with a one-line
+  // error, for a name no block reports or a value of the wrong kind.
+  bool Apply(const std::vector<IParamBlock*>& blocks, std::string& error) const;
 
  private:
-  static int FindParameter(IParamBlock& block, const std::string& name);
+  struct Found {
+    IParamBlock* block = nullptr;
+    int index = -1;
+  };
+  static Found FindParameter(const std::vector<IParamBlock*>& blocks, const std::string& name);
+  // The edits of --offset, --tiling and --angle, as --set edits.
+  std::vector<ParameterEdit> MappingSets() const;
+  // --seamless: snaps UX Iter and VY Iter (each key, or the constant) to the nearest
+  // tiling / (2 pi k) for a whole k >= 1, saying on stderr what it changed. False, with a
+  // one-line error, when the mapping is turned or animated, or an iteration is 0.
+  static bool MakeSeamless(const std::vector<IParamBlock*>& blocks, std::string& error);
 
   bool takesTime;
   std::string pluginPath;
@@ -55,4 +69,10 @@ class TextureSettings {
   const CLI::Option* frameOption = nullptr;
   std::vector<ParameterEdit> sets, keys;
   std::vector<MapEdit> maps;
+  Vector2 offset, tiling;
+  float angle = 0.0f;
+  bool seamless = false;
+  const CLI::Option* offsetOption = nullptr;
+  const CLI::Option* tilingOption = nullptr;
+  const CLI::Option* angleOption = nullptr;
 };

@@ -58,6 +58,7 @@ class HOST_API ParamDimension {
 
 extern HOST_API ParamDimension* stdColor255Dim;  // colors shown on 0..255
 extern HOST_API ParamDimension* defaultDim;      // shown as stored
+extern HOST_API ParamDimension* stdAngleDim;     // radians, shown in degrees
 
 // Records of the parameter-name (REFMSG_GET_PARAM_NAME) and parameter-dimension
 // (REFMSG_GET_PARAM_DIM) queries; the message's part id holds the record's address.

@@ -15,9 +15,24 @@ class PlainDimension : public ParamDimension {
   float Unconvert(float value) override { return value; }
 };
 
+// In double precision, so that a whole number of degrees shows as itself.
+class AngleDimension : public ParamDimension {
+ public:
+  const char* DimensionName() override { return "Angle (degrees)"; }
+  float Convert(float value) override { return static_cast<float>(value * DEGREES_PER_RADIAN); }
+  float Unconvert(float value) override {
+    return static_cast<float>(value / DEGREES_PER_RADIAN);
+  }
+
+ private:
+  static constexpr double DEGREES_PER_RADIAN = 180.0 / 3.14159265358979323846;
+};
+
 Color255Dimension color255;
+AngleDimension angle;
 PlainDimension plain;
 }  // namespace
 
 ParamDimension* stdColor255Dim = &color255;
 ParamDimension* defaultDim = &plain;
+ParamDimension* stdAngleDim = &angle;

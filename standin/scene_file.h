@@ -16,13 +16,16 @@
 //                         index of the object in that slot, -1 for none
 //
 // Objects are numbered depth first from the root, slots in order. A loader skips chunks of
-// other ids where it expects none, so later versions can add to the layout.
+// other ids where it expects none, so later versions can add to the layout; an object whose
+// REFS give fewer slots than its class now has (a file from before the class had them) keeps
+// what its construction put in the rest.
 //
 // Loading creates each object with its descriptor's CreateInstance(1), runs its Load on its
 // DATA chunk, then installs every reference with ReplaceReference, which releases what
 // construction had put in the slot. A file is refused, with nothing left behind, when it is
 // cut short, has the wrong magic or version, a length past its end or its parent chunk, an
-// unknown class, a reference index out of range, an object not reachable from the root, a
+// unknown class, more reference slots than the object has, a reference index out of range, an
+// object not reachable from the root, a
 // reference the framework refuses (a cycle) or the object does not take (the wrong kind), or
 // none in a slot that the object cannot do without (one its construction filled), and when
 // its objects nest deeper, or one sample of it would evaluate more maps, than the limits

@@ -212,8 +212,10 @@ bool SceneLoader::ReadRefs(Entry& entry) {
     return Fail(offset, "the references of " + Describe(current) + " are cut short");
   }
   if (creating) {
+    // A file from before a class had its last slots gives fewer: those keep what construction
+    // put in them.
     const int slots = entry.object->NumRefs();
-    if (slots < 0 || count != static_cast<std::uint32_t>(slots)) {
+    if (slots < 0 || count > static_cast<std::uint32_t>(slots)) {
       return Fail(offset, Describe(current) + " has " + std::to_string(slots) +
                               " reference slots, the file gives " + std::to_string(count));
     }

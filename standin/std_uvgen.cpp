@@ -8,25 +8,41 @@
 
 namespace {
 constexpr std::uint16_t UVGEN_BASE_CHUNK = 0x4000;
-constexpr std::uint16_t UVGEN_SETTINGS_CHUNK = 0x0200;      // five floats, in Settings order
+// Files from before the block: five floats, in Settings order.
+constexpr std::uint16_t UVGEN_SETTINGS_CHUNK = 0x0200;
 constexpr std::uint16_t UVGEN_PASS_THROUGH_CHUNK = 0x0210;  // two 32-bit values
+constexpr std::uint32_t UVGEN_BLOCK_VERSION = 1;
+
+const char* const PARAM_NAMES[StdUVGen::PARAM_COUNT] = {"Offset U", "Offset V", "Tiling U",
+                                                        "Tiling V", "Angle"};
+
+float* Field(StdUVGen::Settings& s, int i) {
+  float* fields[StdUVGen::PARAM_COUNT] = {&s.uOffset, &s.vOffset, &s.uTiling, &s.vTiling,
+                                          &s.angle};
+  return fields[i];
+}
 }  // namespace
 
 UVGen* GetNewDefaultUVGen() { return new StdUVGen(); }
 
-StdUVGen::StdUVGen() { Prepare(); }
+StdUVGen::StdUVGen() {
+  validInterval.SetEmpty();
+  ResetToDefaults();
+}
 
 void StdUVGen::GetTypeName(CStr& s) { s = "UVGen"; }
 Class_ID StdUVGen::ClassID() { return STD_UVGEN_CLASS_ID; }
 SClass_ID StdUVGen::SuperClassCode() { return UVGEN_CLASS_CODE; }
 
-ReferenceTarget* StdUVGen::Clone(RemapDir&) {
+ReferenceTarget* StdUVGen::Clone(RemapDir& remap) {
   auto* copy = new StdUVGen();
   copy->MtlBase::operator=(*this);
+  copy->ReplaceReference(0, remap.Map(paramBlock), 1);
   copy->settings = settings;
   copy->passThrough1 = passThrough1;
   copy->passThrough3 = passThrough3;
   copy->Prepare();
+  copy->validInterval.SetEmpty();
   return copy;
 }
 
@@ -35,15 +51,8 @@ IOResult StdUVGen::Save(ISave* isave) {
   const IOResult base = MtlBase::Save(isave);
   isave->EndChunk();
   if (base != IO_OK) return base;
-  isave->BeginChunk(UVGEN_SETTINGS_CHUNK);
-  bool ok = true;
-  for (float f : {settings.uOffset, settings.vOffset, settings.uTiling, settings.vTiling,
-                  settings.angle}) {
-    ok = ok && WriteF32(isave, f);
-  }
-  isave->EndChunk();
   isave->BeginChunk(UVGEN_PASS_THROUGH_CHUNK);
-  ok = ok && WriteU32(isave, passThrough1) && WriteU32(isave, passThrough3);
+  const bool ok = WriteU32(isave, passThrough1) && WriteU32(isave, passThrough3);
   isave->EndChunk();
   return ok ? IO_OK : IO_ERROR;
 }
@@ -58,10 +67,8 @@ IOResult StdUVGen::Load(ILoad* iload) {
         break;
       case UVGEN_SETTINGS_CHUNK: {
         Settings s;
-        for (float* f : {&s.uOffset, &s.vOffset, &s.uTiling, &s.vTiling, &s.angle}) {
-          if (r == IO_OK) r = ReadF32(iload, *f);
-        }
-        if (r == IO_OK) settings = s;
+        for (int i = 0; i < PARAM_COUNT && r == IO_OK; ++i) r = ReadF32(iload, *Field(s, i));
+        if (r == IO_OK) SetSettings(s);
         break;
       }
       case UVGEN_PASS_THROUGH_CHUNK:
@@ -74,8 +81,36 @@ IOResult StdUVGen::Load(ILoad* iload) {
     iload->CloseChunk();
     if (r != IO_OK) return r;
   }
-  Prepare();
   return opened == IO_END ? IO_OK : opened;
+}
+
+ReferenceTarget* StdUVGen::GetReference(int i) { return i == 0 ? paramBlock : nullptr; }
+
+void StdUVGen::SetReference(int i, ReferenceTarget* target) {
+  if (i == 0) paramBlock = dynamic_cast<IParamBlock*>(target);
+}
+
+RefResult StdUVGen::OnReferenceMessage(Interval, ReferenceTarget*, PartID& partId,
+                                       RefMessage message) {
+  const auto known = [](std::int32_t i) { return i >= 0 && i < PARAM_COUNT; };
+  switch (message) {
+    case REFMSG_CHANGE:
+      validInterval.SetEmpty();
+      break;
+    case REFMSG_GET_PARAM_NAME: {
+      auto* query = reinterpret_cast<ParamNameQuery*>(partId);
+      if (known(query->index)) query->name = PARAM_NAMES[query->index];
+      return REF_STOP;
+    }
+    case REFMSG_GET_PARAM_DIM: {
+      auto* query = reinterpret_cast<ParamDimQuery*>(partId);
+      if (known(query->index)) query->dim = query->index == PARAM_ANGLE ? stdAngleDim : defaultDim;
+      return REF_STOP;
+    }
+    default:
+      break;
+  }
+  return REF_SUCCEED;
 }
 
 void StdUVGen::Prepare() {
@@ -84,16 +119,46 @@ void StdUVGen::Prepare() {
   sinAngle = std::sin(settings.angle);
 }
 
-void StdUVGen::SetSettings(const Settings& s) {
-  settings = s;
-  Prepare();
-  NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+StdUVGen::Settings StdUVGen::SettingsAt(TimeTick t) const {
+  Settings s = settings;
+  Interval valid = FOREVER;
+  if (paramBlock) {
+    for (int i = 0; i < PARAM_COUNT; ++i) paramBlock->GetValue(i, t, *Field(s, i), valid);
+  }
+  return s;
 }
 
-// The settings are not animated, so they hold at every time.
-void StdUVGen::UpdateCache(TimeTick, Interval&) {}
+void StdUVGen::SetSettings(const Settings& s) {
+  Settings stored = s;
+  for (int i = 0; i < PARAM_COUNT; ++i) paramBlock->SetValue(i, 0, *Field(stored, i));
+  settings = s;
+  Prepare();
+}
 
-void StdUVGen::ResetToDefaults() { SetSettings(Settings()); }
+void StdUVGen::UpdateCache(TimeTick t, Interval& valid) {
+  if (!validInterval.InInterval(t)) {
+    validInterval = FOREVER;
+    for (int i = 0; i < PARAM_COUNT; ++i) {
+      paramBlock->GetValue(i, t, *Field(settings, i), validInterval);
+    }
+    Prepare();
+  }
+  valid &= validInterval;
+}
+
+Interval StdUVGen::ValidityAt(TimeTick t) {
+  Interval scratch = NEVER;
+  UpdateCache(t, scratch);
+  return validInterval;
+}
+
+void StdUVGen::ResetToDefaults() {
+  ParamBlockDescID params[PARAM_COUNT];
+  for (int i = 0; i < PARAM_COUNT; ++i) params[i] = {TYPE_FLOAT, nullptr, 1, static_cast<std::uint32_t>(i)};
+  ReplaceReference(0, CreateParameterBlock(params, PARAM_COUNT, UVGEN_BLOCK_VERSION), 1);
+  SetSettings(Settings());
+  validInterval.SetEmpty();
+}
 
 EditorPanel* StdUVGen::CreatePanel(HWND, MtlEditorParams* params) {
   return new UVGenPanel(this, params);

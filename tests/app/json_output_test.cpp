@@ -59,15 +59,18 @@ TEST(InfoJson, DescribesTheDefaultTexture) {
   const json& texture = info["classes"][0];
   EXPECT_EQ(texture["class_id"], json({"0x0AD22FBE", "0x44F54C8D"}));
   const json& objects = texture["objects"];
-  ASSERT_EQ(objects.size(), 3u);  // the texture, its coordinates and its parameters
-  EXPECT_EQ(objects[0]["references"][1]["object"], 2);
+  // The texture, its coordinates with their parameters, and its own parameters.
+  ASSERT_EQ(objects.size(), 4u);
+  EXPECT_EQ(objects[0]["references"][1]["object"], 3);
+  EXPECT_EQ(objects[1]["mapping"], json({{"offset", {0, 0}}, {"tiling", {1, 1}}, {"angle", 0}}));
+  EXPECT_EQ(Parameter(objects[2], "Angle")["value"], 0);
   EXPECT_EQ(objects[0]["sub_maps"][0], json({{"slot", 0}, {"name", "High"}, {"object", nullptr}, {"map", nullptr}}));
-  const json& high = Parameter(objects[2], "OFF");
+  const json& high = Parameter(objects[3], "OFF");
   // The defaults as --set takes them, and their sRGB hex: 0.8 is 0xe7 (231.1) through the curve.
   EXPECT_EQ(high["value"], json({{"rgb", {0.8, 0.2, 0.7}}, {"hex", "#e77cda"}}));
   EXPECT_EQ(high["default"], high["value"]);
-  EXPECT_EQ(Parameter(objects[2], "UX Phase")["value"], 1.5);
-  EXPECT_EQ(Parameter(objects[2], "VY Iter")["keys"], json::array());
+  EXPECT_EQ(Parameter(objects[3], "UX Phase")["value"], 1.5);
+  EXPECT_EQ(Parameter(objects[3], "VY Iter")["keys"], json::array());
 }
 
 TEST(SceneInfoJson, DescribesKeysAndSubMaps) {
@@ -82,7 +85,7 @@ TEST(SceneInfoJson, DescribesKeysAndSubMaps) {
   ASSERT_FALSE(scene.is_discarded());
   EXPECT_EQ(scene["scene"], "s.lts");
   const json& objects = scene["objects"];
-  ASSERT_EQ(objects.size(), 9u);
+  ASSERT_EQ(objects.size(), 12u);  // three maps, each with coordinates and two blocks
   const json& root = objects[0];
   EXPECT_EQ(root["sub_maps"][0]["name"], "High");
   EXPECT_EQ(objects[root["sub_maps"][0]["object"].get<int>()]["type"], "Checker");
@@ -101,7 +104,8 @@ TEST(SceneInfoJson, DescribesKeysAndSubMaps) {
   // A channel outside [0, 1] is kept, and has no hex color.
   EXPECT_EQ(Parameter(block, "OFF")["value"], json({{"rgb", {2.0, 0.0, -1.0}}, {"hex", nullptr}}));
   // The checker's defaults are the checker's own.
-  const json& checkerBlock = objects[objects[3]["references"][1]["object"].get<int>()];
+  const json& checker = objects[root["sub_maps"][0]["object"].get<int>()];
+  const json& checkerBlock = objects[checker["references"][1]["object"].get<int>()];
   EXPECT_EQ(Parameter(checkerBlock, "Color 2")["default"]["hex"], "#ffffff");
 }
 }  // namespace

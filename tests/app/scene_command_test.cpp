@@ -87,8 +87,8 @@ TEST(SceneInfo, ListsObjectsReferencesAndParametersAtTimeZero) {
   const ProcessRun info = RunHost({"scene", "info", "s.lts"}, folder.Path());
   ASSERT_EQ(info.status, 0) << info.err;
   for (const char* line :
-       {"objects: 6\n", "  #0 Lumatide", "    class: 0xC10 (0x0AD22FBE, 0x44F54C8D)\n",
-        "    reference 2 (High: ", "): #3 Checker\n", "    reference 3 (Low: None): none\n",
+       {"objects: 8\n", "  #0 Lumatide", "    class: 0xC10 (0x0AD22FBE, 0x44F54C8D)\n",
+        "    reference 2 (High: ", "): #4 Checker\n", "    reference 3 (Low: None): none\n",
         // keys with their times in frames and ticks; colors as --set takes them, and as hex
         "      2  UX Phase   0.5\n          key at frame 0 (0 ticks): 0.5\n"
         "          key at frame 30 (4800 ticks): 3\n",

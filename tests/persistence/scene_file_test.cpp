@@ -118,6 +118,8 @@ TEST_F(SceneFileTest, AFailedSaveLeavesTheFileThatWasThere) {
 constexpr std::size_t HEADER = SceneFile::HEADER_SIZE;
 
 // 0 Lumatide {1, 2, 3, none}; 1 its generator; 2 its block; 3 a solid map {4}; 4 its block.
+// The generator gives no slots, as files did before it kept its mapping in a block: it keeps
+// the block it was made with.
 std::vector<ObjectSpec> Valid() {
   auto* texture = new Lumatide;
   auto* solid = new SolidMap;
@@ -134,11 +136,40 @@ std::vector<ObjectSpec> Valid() {
 }
 
 TEST_F(SceneFileTest, BuiltFilesFollowTheWritersLayout) {
-  const Built b = Build(Valid());
+  // As the writer numbers them: the generator's block follows the generator.
+  std::vector<ObjectSpec> specs = Valid();
+  auto* generator = new StdUVGen;
+  specs.insert(specs.begin() + 2, {PARAMBLOCK_CLASS_CODE, PARAM_BLOCK_CLASS_ID,
+                                   DataOf(generator->paramBlock), {}});
+  generator->DeleteMe();
+  specs[0].refs = {1, 3, 4, -1};
+  specs[1].refs = {2};
+  specs[4].refs = {5};
+  const Built b = Build(specs);
   std::string error;
   ReferenceTarget* loaded = SceneFile::Read(registry, b.bytes, NAME, error);
   ASSERT_NE(loaded, nullptr) << error;
   EXPECT_EQ(Write(loaded), b.bytes);
+  loaded->DeleteMe();
+}
+
+// A file from before the generator's block gives the mapping in the generator's own data; it
+// lands in the block the generator was made with, at time 0.
+TEST_F(SceneFileTest, AnOlderFilesMappingLandsInTheGeneratorsBlock) {
+  std::vector<ObjectSpec> specs = Valid();
+  ChunkWriter w;
+  w.BeginChunk(0x0200);
+  for (float f : {0.25f, -0.5f, 2.0f, 3.0f, 0.75f}) WriteF32(&w, f);
+  w.EndChunk();
+  specs[1].data.insert(specs[1].data.end(), w.Bytes().begin(), w.Bytes().end());
+  std::string error;
+  ReferenceTarget* loaded = SceneFile::Read(registry, Build(specs).bytes, NAME, error);
+  ASSERT_NE(loaded, nullptr) << error;
+  auto* generator = dynamic_cast<StdUVGen*>(loaded->GetReference(0));
+  ASSERT_NE(generator, nullptr);
+  ASSERT_NE(generator->paramBlock, nullptr);
+  EXPECT_EQ(generator->SettingsAt(0), (StdUVGen::Settings{0.25f, -0.5f, 2.0f, 3.0f, 0.75f}));
+  EXPECT_EQ(generator->paramBlock->NumKeys(0), 0);
   loaded->DeleteMe();
 }
 
@@ -259,12 +290,12 @@ const std::vector<BadFileCase> BAD_FILES = {
                    [](const Built& b) { return b.objectAt[5]; });
      },
      "object 5 (UVGen) is not reachable from the root"},
-    {"SlotCountMismatch",
+    {"MoreSlotsThanTheObjectHas",
      [] {
-       return Edit([](auto& s) { s[0].refs.pop_back(); },
+       return Edit([](auto& s) { s[0].refs.push_back(-1); },
                    [](const Built& b) { return b.refsAt[0]; });
      },
-     "object 0 (Lumatide 1.0) has 4 reference slots, the file gives 3"},
+     "object 0 (Lumatide 1.0) has 4 reference slots, the file gives 5"},
     {"PartsOutOfOrder",
      [] {
        return Edit([](auto& s) { s[1].dataFirst = true; },
