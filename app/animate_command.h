@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/command.h"
-#include "app/picture_settings.h"
 #include "app/frame_pattern.h"
+#include "app/picture_settings.h"
 #include "app/render_settings.h"
 #include "app/texture_edits.h"
 #include "app/texture_settings.h"

@@ -1,12 +1,12 @@
 #include "app/image_writer.h"
 
+#include <Imath/half.h>
 #include <OpenEXR/ImfChannelList.h>
 #include <OpenEXR/ImfFrameBuffer.h>
 #include <OpenEXR/ImfHeader.h>
 #include <OpenEXR/ImfIO.h>
 #include <OpenEXR/ImfOutputFile.h>
 #include <OpenEXR/ImfThreading.h>
-#include <Imath/half.h>
 #include <pthread.h>
 
 #include <cmath>
@@ -70,7 +70,9 @@ std::vector<std::pair<const char*, std::size_t>> ExrChannels(RenderChannel chann
     case RenderChannel::COLOR:
       break;
   }
-  return {{"R", offsetof(ColorA, r)}, {"G", offsetof(ColorA, g)}, {"B", offsetof(ColorA, b)},
+  return {{"R", offsetof(ColorA, r)},
+          {"G", offsetof(ColorA, g)},
+          {"B", offsetof(ColorA, b)},
           {"A", offsetof(ColorA, a)}};
 }
 
@@ -91,8 +93,8 @@ bool WriteExr(ReplacingFile& file, const std::string& path, const PictureOptions
       if (options.half) {
         Imath::half* out = halves.data() + c;
         for (std::size_t i = 0; i < count; ++i, out += channels.size()) {
-          *out = Imath::half(*reinterpret_cast<const float*>(
-              reinterpret_cast<const char*>(pixels + i) + offset));
+          *out = Imath::half(
+              *reinterpret_cast<const float*>(reinterpret_cast<const char*>(pixels + i) + offset));
         }
         const std::size_t xStride = sizeof(Imath::half) * channels.size();
         header.channels().insert(name, Imf::Channel(Imf::HALF));

@@ -12,6 +12,18 @@ std::string Trimmed(const std::string& text) {
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
+
+// A finite number of type T, the whole text but for spaces around it.
+template <class T>
+bool ParseFinite(const std::string& text, T& out) {
+  const std::string t = Trimmed(text);
+  T value = 0;
+  const char* end = t.data() + t.size();
+  const auto [last, ec] = std::from_chars(t.data(), end, value, std::chars_format::general);
+  if (t.empty() || ec != std::errc() || last != end || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
 }  // namespace
 
 bool ParseInteger(const std::string& text, std::int64_t min, std::int64_t max,
@@ -25,22 +37,11 @@ bool ParseInteger(const std::string& text, std::int64_t min, std::int64_t max,
 }
 
 bool ParseNumber(const std::string& text, double& out) {
-  double d = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [last, ec] = std::from_chars(text.data(), end, d, std::chars_format::general);
-  if (text.empty() || ec != std::errc() || last != end || !std::isfinite(d)) return false;
-  out = d;
-  return true;
+  return ParseFinite(text, out);
 }
 
 bool ParseFloat(const std::string& text, float& out) {
-  const std::string t = Trimmed(text);
-  float f = 0.0f;
-  const char* end = t.data() + t.size();
-  const auto [last, ec] = std::from_chars(t.data(), end, f, std::chars_format::general);
-  if (t.empty() || ec != std::errc() || last != end || !std::isfinite(f)) return false;
-  out = f;
-  return true;
+  return ParseFinite(text, out);
 }
 
 bool ParseColor(const std::string& text, Color& out) {

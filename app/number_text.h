@@ -7,9 +7,9 @@
 
 // A decimal integer from min to max.
 bool ParseInteger(const std::string& text, std::int64_t min, std::int64_t max, std::int64_t& out);
-// A finite decimal number, in double precision.
+// A finite decimal number, spaces around it allowed, in double precision.
 bool ParseNumber(const std::string& text, double& out);
-// A finite decimal number, rounded to the nearest 32-bit float.
+// The same, rounded to the nearest 32-bit float.
 bool ParseFloat(const std::string& text, float& out);
 // "R,G,B": three finite numbers.
 bool ParseColor(const std::string& text, Color& out);

@@ -155,9 +155,8 @@ ValueRule<T> OneOf(const std::string& expected, std::vector<std::pair<std::strin
 }
 
 ValueRule<float> Number() {
-  return {"a number", [](const std::string& text, float& value, Mismatch&) {
-            return ParseFloat(text, value);
-          }};
+  return {"a number",
+          [](const std::string& text, float& value, Mismatch&) { return ParseFloat(text, value); }};
 }
 
 // "U,V": two finite numbers, each above 0 when positive is set.
@@ -270,10 +269,9 @@ const OptionDef<bool> NORMAL_Y_DOWN{
     false,
     "up"};
 
-const OptionDef<int> DEPTH{
-    {"--depth", 0, "BITS", G::OUTPUT, "PNG: 8 or 16 bits a sample"},
-    OneOf<int>("8 or 16", {{"8", 8}, {"16", 16}}),
-    8};
+const OptionDef<int> DEPTH{{"--depth", 0, "BITS", G::OUTPUT, "PNG: 8 or 16 bits a sample"},
+                           OneOf<int>("8 or 16", {{"8", 8}, {"16", 16}}),
+                           8};
 
 const FlagDef SRGB{{"--srgb", 0, "", G::OUTPUT,
                     "PNG: encode the linear values as sRGB on the way into the file, as image "

@@ -39,7 +39,7 @@ extern const FlagDef QUIET;
 extern const OptionDef<RenderChannel> CHANNEL;  // render, animate: what a picture holds
 extern const OptionDef<float> BUMP_SCALE;
 extern const OptionDef<bool> NORMAL_Y_DOWN;
-extern const OptionDef<int> DEPTH;              // how its file stores it
+extern const OptionDef<int> DEPTH;  // how its file stores it
 extern const FlagDef SRGB;
 extern const FlagDef HALF;
 extern const OptionDef<ExrCompression> COMPRESSION;

@@ -21,7 +21,8 @@ std::string PictureSettings::Check(ImageFormat format) const {
     return "--srgb: a normal map holds directions, not colors, and is never sRGB-encoded";
   }
   if (format == ImageFormat::EXR) {
-    if (depth->count()) return "--depth: OpenEXR files hold floats; --depth is for .png (see --half)";
+    if (depth->count())
+      return "--depth: OpenEXR files hold floats; --depth is for .png (see --half)";
     if (srgb->count()) return "--srgb: OpenEXR files hold linear values; --srgb is for .png";
   } else {
     if (half->count()) return "--half: only OpenEXR files hold half floats; --half is for .exr";

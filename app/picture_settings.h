@@ -3,7 +3,6 @@
 // the channel (color, mono or bump, with the bump's scale and y axis), PNG's depth and sRGB
 // encoding and zlib level, and OpenEXR's half floats and compression.
 #include <CLI/CLI.hpp>
-
 #include <string>
 
 #include "app/image_writer.h"

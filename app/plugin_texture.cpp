@@ -57,7 +57,8 @@ TextureMap* PluginTexture::CreateMap(const std::string& kind) {
 
 IParamBlock* PluginTexture::MappingOf(ReferenceTarget& object) {
   for (int i = 0; i < object.NumRefs(); ++i) {
-    if (auto* generator = dynamic_cast<UVGen*>(object.GetReference(i))) return ParametersOf(*generator);
+    if (auto* generator = dynamic_cast<UVGen*>(object.GetReference(i)))
+      return ParametersOf(*generator);
   }
   return nullptr;
 }

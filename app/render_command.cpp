@@ -16,7 +16,8 @@ const CommandHelp& RenderCommand::Help() const {
        {"the exact values at frame 10 of a phase animated over one second",
         "render --key ux-phase@0=0 --key ux-phase@1s=6.28 --frame 10 -o frame10.exr"},
        {"a 16-bit height map", "render --channel mono --depth 16 -o height.png"},
-       {"a normal map, its gradient halved", "render --channel bump --bump-scale 0.5 -o normal.png"},
+       {"a normal map, its gradient halved",
+        "render --channel bump --bump-scale 0.5 -o normal.png"},
        {"half floats, compressed for size", "render --half --compression dwaa -o small.exr"}},
       "Pixel (x, y) of a W x H picture, y counted from the top row, is shaded at "
       "u = (x + 0.5) / W, v = 1 - (y + 0.5) / H, each rounded once to a 32-bit float. The "

@@ -117,8 +117,9 @@ bool TextureSettings::Apply(const std::vector<IParamBlock*>& blocks, std::string
       const Found at = FindParameter(blocks, e.name);
       const std::string option = e.isKey ? "--key" : "--set";
       if (!at.block) {
-        error = edits == &mapping ? "the texture's coordinate generator has no parameter '" + e.name + "'"
-                                  : option + ": unknown parameter '" + e.name + "' (see 'lumatide-host info')";
+        error = edits == &mapping
+                    ? "the texture's coordinate generator has no parameter '" + e.name + "'"
+                    : option + ": unknown parameter '" + e.name + "' (see 'lumatide-host info')";
         return false;
       }
       const bool color = at.block->ParamType(at.index) == TYPE_COLOR;
@@ -134,8 +135,8 @@ bool TextureSettings::Apply(const std::vector<IParamBlock*>& blocks, std::string
   for (const Resolved& s : resolved) {
     for (const Resolved& k : resolved) {
       TimeTick t = 0;
-      if (!s.edit->isKey && k.edit->isKey && k.at.block == s.at.block &&
-          k.at.index == s.at.index && TicksOf(k.edit->when, fps, t) && t == 0) {
+      if (!s.edit->isKey && k.edit->isKey && k.at.block == s.at.block && k.at.index == s.at.index &&
+          TicksOf(k.edit->when, fps, t) && t == 0) {
         error = "parameter '" + s.edit->name + "' is given by --set and by a --key at time 0";
         return false;
       }
@@ -174,12 +175,15 @@ bool TextureSettings::MakeSeamless(const std::vector<IParamBlock*>& blocks, std:
     const Found at = FindParameter(blocks, name);
     if (!at.block) continue;
     if (at.block->NumKeys(at.index) > 0) {
-      error = std::string("--seamless: ") + name + " is animated, so no wave length fits it at every time";
+      error = std::string("--seamless: ") + name +
+              " is animated, so no wave length fits it at every time";
       return false;
     }
     const float value = valueAt0(at);
     if (name == std::string("Angle") && value != 0.0f) {
-      error = "--seamless: the mapping is turned (Angle is not 0), so its waves cannot tile the picture";
+      error =
+          "--seamless: the mapping is turned (Angle is not 0), so its waves cannot tile the "
+          "picture";
       return false;
     }
     for (int axis = 0; axis < 2; ++axis) {
@@ -203,7 +207,8 @@ bool TextureSettings::MakeSeamless(const std::vector<IParamBlock*>& blocks, std:
       Interval valid = FOREVER;
       at.block->GetValue(at.index, t, iter, valid);
       if (iter == 0.0f) {
-        error = std::string("--seamless: ") + iterNames[axis] + " is 0, so the picture has no waves to fit";
+        error = std::string("--seamless: ") + iterNames[axis] +
+                " is 0, so the picture has no waves to fit";
         return false;
       }
     }

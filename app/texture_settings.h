@@ -3,15 +3,13 @@
 // file to start from, the user's parameter values and animation keys, and sub-maps; and how
 // those reach the texture.
 #include <CLI/CLI.hpp>
-
 #include <string>
 #include <vector>
-
-#include "host/values.h"
 
 #include "app/plugin_texture.h"
 #include "app/texture_edits.h"
 #include "host/paramblock.h"
+#include "host/values.h"
 
 class TextureSettings {
  public:

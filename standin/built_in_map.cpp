@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "standin/param_queries.h"
+
 namespace {
 constexpr std::uint16_t BASE_CHUNK = 0x4000;
 constexpr std::uint32_t BLOCK_VERSION = 1;
@@ -48,27 +50,10 @@ void BuiltInMap::SetReference(int i, ReferenceTarget* target) {
 
 RefResult BuiltInMap::OnReferenceMessage(Interval, ReferenceTarget*, PartID& partId,
                                          RefMessage message) {
-  const auto isColor = [this](std::int32_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < kind.colorNames.size();
-  };
-  switch (message) {
-    case REFMSG_CHANGE:
-      validInterval.SetEmpty();
-      break;
-    case REFMSG_GET_PARAM_NAME: {
-      auto* query = reinterpret_cast<ParamNameQuery*>(partId);
-      if (isColor(query->index)) query->name = kind.colorNames[query->index];
-      return REF_STOP;
-    }
-    case REFMSG_GET_PARAM_DIM: {
-      auto* query = reinterpret_cast<ParamDimQuery*>(partId);
-      if (isColor(query->index)) query->dim = stdColor255Dim;
-      return REF_STOP;
-    }
-    default:
-      break;
-  }
-  return REF_SUCCEED;
+  if (message == REFMSG_CHANGE) validInterval.SetEmpty();
+  const auto colorDimension = [](int) { return stdColor255Dim; };
+  return AnswerParameterQuery(partId, message, kind.colorNames, colorDimension) ? REF_STOP
+                                                                                : REF_SUCCEED;
 }
 
 void BuiltInMap::CopyInto(BuiltInMap& copy, RemapDir& remap) {

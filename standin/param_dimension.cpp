@@ -20,9 +20,7 @@ class AngleDimension : public ParamDimension {
  public:
   const char* DimensionName() override { return "Angle (degrees)"; }
   float Convert(float value) override { return static_cast<float>(value * DEGREES_PER_RADIAN); }
-  float Unconvert(float value) override {
-    return static_cast<float>(value / DEGREES_PER_RADIAN);
-  }
+  float Unconvert(float value) override { return static_cast<float>(value / DEGREES_PER_RADIAN); }
 
  private:
   static constexpr double DEGREES_PER_RADIAN = 180.0 / 3.14159265358979323846;

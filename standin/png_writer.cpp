@@ -55,8 +55,7 @@ bool Encode(ReplacingFile& file, const PngLayout& layout, const PngRowSource& ro
                layout.color == PngColor::GRAY  ? PNG_COLOR_TYPE_GRAY
                : layout.color == PngColor::RGB ? PNG_COLOR_TYPE_RGB
                                                : PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, layout.level);
   png_write_info(png, info);
   const std::size_t count = static_cast<std::size_t>(layout.width) * layout.Channels();

@@ -31,8 +31,8 @@ ColorA Evaluate(TextureMap* map, ShadingContext& sc) {
 // The work of one thread. Everything it reads per pixel is its own copy or read-only, so the
 // threads share no written cache line but the counter, touched once a row.
 template <RenderChannel CHANNEL>
-void RenderRows(TextureMap* map, const float* us, int width, int height, Vector2 duv,
-                ColorA* out, RowCounter* rows) {
+void RenderRows(TextureMap* map, const float* us, int width, int height, Vector2 duv, ColorA* out,
+                RowCounter* rows) {
   ShadingContext sc;
   sc.duv = duv;
   for (int y = rows->next.fetch_add(1, std::memory_order_relaxed); y < height;

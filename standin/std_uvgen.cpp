@@ -4,6 +4,7 @@
 
 #include "standin/chunk_reader.h"
 #include "standin/chunk_writer.h"
+#include "standin/param_queries.h"
 #include "standin/uvgen_panel.h"
 
 namespace {
@@ -17,8 +18,7 @@ const char* const PARAM_NAMES[StdUVGen::PARAM_COUNT] = {"Offset U", "Offset V", 
                                                         "Tiling V", "Angle"};
 
 float* Field(StdUVGen::Settings& s, int i) {
-  float* fields[StdUVGen::PARAM_COUNT] = {&s.uOffset, &s.vOffset, &s.uTiling, &s.vTiling,
-                                          &s.angle};
+  float* fields[StdUVGen::PARAM_COUNT] = {&s.uOffset, &s.vOffset, &s.uTiling, &s.vTiling, &s.angle};
   return fields[i];
 }
 }  // namespace
@@ -84,7 +84,9 @@ IOResult StdUVGen::Load(ILoad* iload) {
   return opened == IO_END ? IO_OK : opened;
 }
 
-ReferenceTarget* StdUVGen::GetReference(int i) { return i == 0 ? paramBlock : nullptr; }
+ReferenceTarget* StdUVGen::GetReference(int i) {
+  return i == 0 ? paramBlock : nullptr;
+}
 
 void StdUVGen::SetReference(int i, ReferenceTarget* target) {
   if (i == 0) paramBlock = dynamic_cast<IParamBlock*>(target);
@@ -92,25 +94,9 @@ void StdUVGen::SetReference(int i, ReferenceTarget* target) {
 
 RefResult StdUVGen::OnReferenceMessage(Interval, ReferenceTarget*, PartID& partId,
                                        RefMessage message) {
-  const auto known = [](std::int32_t i) { return i >= 0 && i < PARAM_COUNT; };
-  switch (message) {
-    case REFMSG_CHANGE:
-      validInterval.SetEmpty();
-      break;
-    case REFMSG_GET_PARAM_NAME: {
-      auto* query = reinterpret_cast<ParamNameQuery*>(partId);
-      if (known(query->index)) query->name = PARAM_NAMES[query->index];
-      return REF_STOP;
-    }
-    case REFMSG_GET_PARAM_DIM: {
-      auto* query = reinterpret_cast<ParamDimQuery*>(partId);
-      if (known(query->index)) query->dim = query->index == PARAM_ANGLE ? stdAngleDim : defaultDim;
-      return REF_STOP;
-    }
-    default:
-      break;
-  }
-  return REF_SUCCEED;
+  if (message == REFMSG_CHANGE) validInterval.SetEmpty();
+  const auto dimension = [](int i) { return i == PARAM_ANGLE ? stdAngleDim : defaultDim; };
+  return AnswerParameterQuery(partId, message, PARAM_NAMES, dimension) ? REF_STOP : REF_SUCCEED;
 }
 
 void StdUVGen::Prepare() {
@@ -154,7 +140,8 @@ Interval StdUVGen::ValidityAt(TimeTick t) {
 
 void StdUVGen::ResetToDefaults() {
   ParamBlockDescID params[PARAM_COUNT];
-  for (int i = 0; i < PARAM_COUNT; ++i) params[i] = {TYPE_FLOAT, nullptr, 1, static_cast<std::uint32_t>(i)};
+  for (int i = 0; i < PARAM_COUNT; ++i)
+    params[i] = {TYPE_FLOAT, nullptr, 1, static_cast<std::uint32_t>(i)};
   ReplaceReference(0, CreateParameterBlock(params, PARAM_COUNT, UVGEN_BLOCK_VERSION), 1);
   SetSettings(Settings());
   validInterval.SetEmpty();

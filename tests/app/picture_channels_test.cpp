@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "image_files.h"
+#include "exr_picture.h"
+#include "support/png_picture.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 #include "wave_formula.h"
