@@ -46,8 +46,8 @@ class HOST_API SceneFile {
   static constexpr std::size_t HEADER_SIZE = sizeof MAGIC + 4;
 
   // What a load takes at most. Files: 64 MiB, far above any scene a user makes. Nesting: the
-  // levels of objects that refer to others (a map is one level, its sub-maps the next),
-  // which bounds every walk down the graph. Evaluations: the maps one color or mono sample
+  // levels of maps (a map is one level, its sub-maps the next) and of any other object that
+  // refers to one that refers to others, which bounds every walk down the graph. Evaluations: the maps one color or mono sample
   // evaluates, counting a shared sub-map once for each path to it; a bump sample takes four
   // mono samples of the root's sub-maps.
   static constexpr std::size_t MAX_FILE_SIZE = std::size_t{64} << 20;

@@ -306,25 +306,32 @@ bool SceneLoader::SortParentsFirst() {
 }
 
 // Deletion, updates and evaluation go down the graph a level at a time, and an evaluation
-// goes down every path: both are bounded here, from the leaves up. An object that refers to
-// nothing adds no level; a shared map counts once for each path that reaches it.
+// goes down every path: both are bounded here, from the leaves up. A map is a level, and so
+// is any other object that refers to one that itself refers to others; so a map's generator
+// holding its block adds none, and every path is at most two objects longer than its levels.
+// A shared map counts once for each path that reaches it.
 bool SceneLoader::CheckNesting() {
   // Far above the limit, so that the count is exact wherever it can be shown.
   constexpr std::uint64_t COUNT_CAP = std::uint64_t{SceneFile::MAX_EVALUATIONS} << 32;
+  const auto refersToAny = [&](std::size_t i) {
+    return std::any_of(entries[i].refs.begin(), entries[i].refs.end(),
+                       [](std::int32_t index) { return index >= 0; });
+  };
   std::vector<std::size_t> depth(entries.size(), 0);
   std::vector<std::uint64_t> evaluations(entries.size(), 0);
   for (auto it = parentsFirst.rbegin(); it != parentsFirst.rend(); ++it) {
     const Entry& entry = entries[*it];
+    const bool map = entry.desc->SuperClassCode() == TEXMAP_CLASS_CODE;
     std::size_t below = 0;
-    bool refers = false;
-    std::uint64_t count = entry.desc->SuperClassCode() == TEXMAP_CLASS_CODE ? 1 : 0;
+    bool level = map;
+    std::uint64_t count = map ? 1 : 0;
     for (std::int32_t index : entry.refs) {
       if (index < 0) continue;
-      refers = true;
+      level = level || refersToAny(static_cast<std::size_t>(index));
       below = std::max(below, depth[index]);
       count = std::min(COUNT_CAP, count + evaluations[index]);
     }
-    depth[*it] = refers ? below + 1 : 0;
+    depth[*it] = below + (level ? 1 : 0);
     evaluations[*it] = count;
   }
   const std::string root = Describe(0);

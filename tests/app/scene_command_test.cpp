@@ -134,6 +134,7 @@ TEST(SceneLimits, AChainAtTheDepthLimitRendersOnEveryThreadAndIsListed) {
   EXPECT_TRUE(ReadExr(folder / "deep.exr").error.empty());
   const ProcessRun info = RunHost({"scene", "info", "deep.lts"}, folder.Path());
   EXPECT_EQ(info.status, 0) << info.err;
-  EXPECT_NE(info.out.find("objects: 3000\n"), std::string::npos);
+  // Each map, its generator and their two blocks.
+  EXPECT_NE(info.out.find("objects: 4000\n"), std::string::npos);
 }
 }  // namespace

@@ -116,6 +116,31 @@ TEST_F(SceneLimitsTest, AChainInReverseOrderLoadsAsTheSameScene) {
   chain->DeleteMe();
 }
 
+// Objects that are not maps count too once they hold more than leaves: a chain of generators,
+// each holding the next, is refused by its depth before any object is made.
+TEST_F(SceneLimitsTest, AChainOfObjectsThatAreNotMapsCountsItsLevels) {
+  scene_build::Built built;
+  {
+    auto* sample = new Lumatide;
+    const auto generators = static_cast<std::int32_t>(SceneFile::MAX_NESTING + 1);
+    std::vector<ObjectSpec> specs{
+        {TEXMAP_CLASS_CODE, LUMATIDE_CLASS_ID, DataOf(sample), {1, generators + 1, -1, -1}}};
+    for (std::int32_t k = 1; k <= generators; ++k) {
+      specs.push_back({UVGEN_CLASS_CODE, STD_UVGEN_CLASS_ID, DataOf(sample->coordGen),
+                       {k < generators ? k + 1 : generators + 1}});
+    }
+    specs.push_back(
+        {PARAMBLOCK_CLASS_CODE, PARAM_BLOCK_CLASS_ID, DataOf(sample->paramBlock), {}});
+    sample->DeleteMe();
+    built = Build(specs);
+  }
+  // The root is one level, and every generator but the last, which holds only the block.
+  EXPECT_EQ(Refused(built.bytes),
+            NAME + ": byte " + std::to_string(built.objectAt[0]) +
+                ": object 0 (Lumatide 1.0) holds sub-maps nested 1001 levels deep; the limit "
+                "is 1000");
+}
+
 // A cycle closed at the far end of a deep chain is found where it is.
 TEST_F(SceneLimitsTest, ACycleAtTheBottomOfAChainIsFoundWhereItIs) {
   scene_build::Built built;
