@@ -7,10 +7,8 @@
 #include <OpenEXR/ImfIO.h>
 #include <OpenEXR/ImfOutputFile.h>
 #include <OpenEXR/ImfThreading.h>
-#include <pthread.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstddef>
 #include <new>
 #include <stdexcept>
@@ -23,6 +21,7 @@
 #include "standin/png_writer.h"
 #include "standin/printable_text.h"
 #include "standin/replacing_file.h"
+#include "standin/signal_cleanup.h"
 
 namespace {
 // OpenEXR's output stream over the file being written. OpenEXR reports a failed write only by
@@ -195,12 +194,7 @@ bool WriteImage(const std::string& path, ImageFormat format, const PictureOption
 }
 
 void SetWriterThreads(int threads) {
-  // The pool's threads start with every signal blocked, so an ending signal is handled on the
-  // thread whose writes the handler cleans up after, never beside it.
-  sigset_t all, before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
+  const SignalsHeldOff held;  // the pool's threads take no signal
   // OpenEXR counts the threads beside the caller's: 0 writes on the caller's alone.
   Imf::setGlobalThreadCount(threads > 1 ? threads : 0);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }

@@ -76,3 +76,11 @@ int SignalCleanup::CreateFile(std::string& pattern, int& slot) {
 void SignalCleanup::Forget(int slot) {
   if (slot >= 0 && slot < SLOTS) slots[slot].state.store(FREE, std::memory_order_release);
 }
+
+SignalsHeldOff::SignalsHeldOff() {
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+}
+
+SignalsHeldOff::~SignalsHeldOff() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }

@@ -3,6 +3,8 @@
 // A handler that removes them and then lets the signal end the process as it would have, so
 // the exit status stays the usual 128 + n and no half-written file outlives the run. SIGKILL
 // cannot be caught: a killed run may leave its temporary files behind.
+#include <signal.h>
+
 #include <string>
 
 #include "host/host_api.h"
@@ -23,4 +25,18 @@ class HOST_API SignalCleanup {
   static void Forget(int slot);
 
   static constexpr int SLOTS = 16;
+};
+
+// While one lives, the calling thread takes no signal, and every thread it starts inherits
+// that: worker threads started under one leave the ending signals to the thread that creates
+// the temporary files, so the cleanup never runs beside the creation of one it cannot know of.
+class HOST_API SignalsHeldOff {
+ public:
+  SignalsHeldOff();
+  SignalsHeldOff(const SignalsHeldOff&) = delete;
+  SignalsHeldOff& operator=(const SignalsHeldOff&) = delete;
+  ~SignalsHeldOff();
+
+ private:
+  sigset_t before;
 };
