@@ -2,6 +2,7 @@
 // PNG files written through libpng: gray, RGB or RGBA, 8 or 16 bits a sample, rows top first. The
 // picture goes to a new file beside the target that is renamed over it once complete, so a
 // failed write leaves no partial file.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +17,14 @@ struct PngWriteResult {
 // zlib's own default level of compression.
 constexpr int DEFAULT_PNG_LEVEL = 6;
 
+// A picture whose rows take at most this many bytes is compressed as one stream, by libpng
+// alone, as it always was. A larger one is filtered and compressed in pieces of about
+// PNG_PIECE_BYTES of rows on several threads, at most PNG_PIECES_IN_FLIGHT pieces at once; its
+// bytes are the same whatever the number of threads.
+constexpr std::size_t PNG_ONE_STREAM_BYTES = std::size_t{4} << 20;
+constexpr std::size_t PNG_PIECE_BYTES = std::size_t{1} << 20;
+constexpr int PNG_PIECES_IN_FLIGHT = 24;
+
 enum class PngDepth { BITS_8 = 8, BITS_16 = 16 };
 
 // The samples of a pixel, by their count.
@@ -26,12 +35,13 @@ struct PngLayout {
   PngDepth depth = PngDepth::BITS_8;
   PngColor color = PngColor::RGB;
   int level = DEFAULT_PNG_LEVEL;  // zlib's: 0 stores, 1 is fastest, 9 smallest
+  int threads = 1;                // that compress the pieces of a large picture
 
   int Channels() const { return static_cast<int>(color); }
 };
 
 // Fills samples with row y: width pixels of Channels() samples each, each below 2^depth. It is
-// called once a row, top first, and must not throw.
+// called once a row, top first, on the caller's thread, and must not throw.
 using PngRowSource = std::function<void(int y, std::uint16_t* samples)>;
 
 HOST_API PngWriteResult WritePng(const std::string& path, const PngLayout& layout,

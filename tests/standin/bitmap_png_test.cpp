@@ -1,5 +1,5 @@
 // Bitmaps written as 16-bit PNG files and read back through libpng; failed writes leave
-// nothing behind.
+// nothing behind; large pictures, compressed in pieces, read back whole.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "standin/bitmap16.h"
+#include "standin/png_writer.h"
 #include "support/case_name.h"
 #include "support/png_picture.h"
 #include "support/temp_folder.h"
@@ -71,6 +72,50 @@ TEST_F(PngFile, ReplacesAnExistingFileWhole) {
   ASSERT_TRUE(Read(path, picture));
   EXPECT_EQ(Pixels(picture), Sample()->Pixels());
   EXPECT_EQ(folder.Files().size(), 1u);
+}
+
+// Past one stream's worth of rows, in 8 and 16 bits: smooth rows, which the filters predict,
+// and noisy ones, which they cannot. Every sample reads back, and the bytes are the same on one
+// thread as on several.
+TEST_F(PngFile, ALargePictureCompressedInPiecesReadsBackWhole) {
+  for (const PngDepth depth : {PngDepth::BITS_8, PngDepth::BITS_16}) {
+    const int bits = static_cast<int>(depth);
+    const PngLayout layout{1031, static_cast<int>(PNG_ONE_STREAM_BYTES / (1031 * 3 * bits / 8)) + 7,
+                           depth, PngColor::RGB};
+    ASSERT_GT(static_cast<std::size_t>(layout.width) * layout.height * 3 * bits / 8,
+              PNG_ONE_STREAM_BYTES);
+    const auto rows = [&](int y, std::uint16_t* samples) {
+      std::uint32_t noise = 2654435761u * static_cast<std::uint32_t>(y + 1);
+      for (int i = 0; i < layout.width * 3; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        const std::uint32_t smooth = static_cast<std::uint32_t>(i * 7 + y * 3);
+        samples[i] = static_cast<std::uint16_t>((y % 3 == 0 ? noise >> 8 : smooth) &
+                                                ((1u << bits) - 1));
+      }
+    };
+    const std::size_t perRow = static_cast<std::size_t>(layout.width) * 3;
+    std::vector<std::uint16_t> want(perRow * layout.height);
+    for (int y = 0; y < layout.height; ++y) rows(y, want.data() + perRow * y);
+    std::string first;
+    for (int threads : {1, 3}) {
+      SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(threads) + " threads");
+      PngLayout threaded = layout;
+      threaded.threads = threads;
+      const fs::path path = folder / ("large" + std::to_string(threads) + ".png");
+      const PngWriteResult result = WritePng(path.string(), threaded, rows);
+      ASSERT_TRUE(result.ok) << result.error;
+      PngPicture picture;
+      ASSERT_TRUE(Read(path, picture)) << picture.error;
+      EXPECT_EQ(picture.width, layout.width);
+      EXPECT_EQ(picture.height, layout.height);
+      EXPECT_EQ(picture.bitDepth, bits);
+      EXPECT_TRUE(picture.samples == want) << "a sample differs";
+      std::ifstream in(path, std::ios::binary);
+      const std::string bytes(std::istreambuf_iterator<char>(in), {});
+      if (first.empty()) first = bytes;
+      EXPECT_TRUE(bytes == first) << "the bytes depend on the threads";
+    }
+  }
 }
 
 struct FailureCase {
