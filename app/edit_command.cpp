@@ -58,6 +58,7 @@ void EditCommand::Define(CLI::App& app) {
   Bind(app, options::PLUGIN, pluginPath);
   Bind(app, options::PORT, port);
   Bind(app, options::NO_BROWSER, noBrowser);
+  Bind(app, options::THREADS, threads);
 }
 
 int EditCommand::Run() {
@@ -79,7 +80,7 @@ int EditCommand::Run() {
   sigaddset(&stops, SIGUSR1);  // the server ended by itself
   pthread_sigmask(SIG_BLOCK, &stops, &previous);
 
-  EditorServer server(session);
+  EditorServer server(session, threads);
   if (!server.Bind(port, error)) {
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return Fail("edit", EXIT_RUNTIME, error);

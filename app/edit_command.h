@@ -15,4 +15,5 @@ class EditCommand : public Command {
   std::string pluginPath;
   int port = 0;
   bool noBrowser = false;
+  int threads = 1;  // set from the option's default
 };

@@ -19,11 +19,23 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
   .spinner { background: #b0b0b0; border: 1px solid #666; cursor: ns-resize; }
   .swatch { border: 1px solid #333; padding: 0; }
   #error { color: #fdd; min-height: 1em; }
+  #editor { display: flex; gap: 16px; align-items: flex-start; }
+  .view { background: #c8c8c8; border: 1px solid #444; padding: 6px; }
+  .view > div { font-weight: bold; margin-bottom: 4px; }
+  #render { width: 512px; height: 512px; display: block; background: #000; }
+  #preview { width: 128px; height: 128px; display: block; image-rendering: pixelated;
+             background: #000; }
 </style>
 </head>
 <body>
 <div id="error" role="alert"></div>
+<div id="editor">
 <div id="pages"></div>
+<div id="views">
+<div class="view"><div>Render</div><img id="render" alt="the texture rendered"></div>
+<div class="view"><div>Viewport preview</div><img id="preview" alt="the viewport preview"></div>
+</div>
+</div>
 <script>
 "use strict";
 let state = null;
@@ -163,8 +175,22 @@ function show(next) {
   });
 }
 
+let pictured = -1;
+function picture(next) {
+  if (next.change < pictured) return;
+  pictured = next.change;
+  if (next.error) { document.getElementById("error").textContent = next.error; return; }
+  const render = document.getElementById("render"), preview = document.getElementById("preview");
+  render.src = next.render;
+  render.dataset.change = next.change;
+  preview.src = next.preview;
+  preview.dataset.change = next.change;
+}
+
 fetch("/api/state").then(r => r.json()).then(show);
-new EventSource("/api/events").addEventListener("state", ev => show(JSON.parse(ev.data)));
+const events = new EventSource("/api/events");
+events.addEventListener("state", ev => show(JSON.parse(ev.data)));
+events.addEventListener("picture", ev => picture(JSON.parse(ev.data)));
 </script>
 </body>
 </html>

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/editor_page.h"
 
@@ -28,10 +30,13 @@ bool RandomBytes(unsigned char* out, std::size_t n) {
   return true;
 }
 
-// URL-safe base64 without padding.
-std::string Base64Url(const unsigned char* data, std::size_t n) {
-  static const char* ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+// Base64: URL-safe without padding for the token, the standard form for data URLs.
+std::string Base64(const unsigned char* data, std::size_t n, bool urlSafe) {
+  const char* alphabet = urlSafe
+                             ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
+                             : "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string text;
+  text.reserve((n + 2) / 3 * 4);
   std::uint32_t bits = 0;
   int count = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -39,11 +44,18 @@ std::string Base64Url(const unsigned char* data, std::size_t n) {
     count += 8;
     while (count >= 6) {
       count -= 6;
-      text += ALPHABET[(bits >> count) & 0x3F];
+      text += alphabet[(bits >> count) & 0x3F];
     }
   }
-  if (count > 0) text += ALPHABET[(bits << (6 - count)) & 0x3F];
+  if (count > 0) text += alphabet[(bits << (6 - count)) & 0x3F];
+  if (!urlSafe) text.append((4 - text.size() % 4) % 4, '=');
   return text;
+}
+
+// A PNG as the page's image source; "" for none.
+std::string PngDataUrl(const std::vector<std::uint8_t>& png) {
+  if (png.empty()) return "";
+  return "data:image/png;base64," + Base64(png.data(), png.size(), false);
 }
 
 // Compares in time that does not depend on where the texts differ.
@@ -78,7 +90,8 @@ void Refuse(httplib::Response& response, int status, const std::string& why) {
 }
 }  // namespace
 
-EditorServer::EditorServer(EditorSession& session) : session(session) {
+EditorServer::EditorServer(EditorSession& session, int threads)
+    : session(session), pictures(threads) {
   server.set_payload_max_length(MAX_REQUEST_BODY);
   server.set_pre_routing_handler(
       [this](const httplib::Request& q, httplib::Response& r) { return Admit(q, r); });
@@ -100,7 +113,7 @@ bool EditorServer::Bind(int wanted, std::string& error) {
     error = std::string("no token from the system's random source: ") + std::strerror(errno);
     return false;
   }
-  token = Base64Url(secret, sizeof secret);
+  token = Base64(secret, sizeof secret, true);
   port = wanted == 0                                ? server.bind_to_any_port("127.0.0.1")
          : server.bind_to_port("127.0.0.1", wanted) ? wanted
                                                     : -1;
@@ -113,7 +126,11 @@ bool EditorServer::Bind(int wanted, std::string& error) {
 }
 
 bool EditorServer::Serve() {
-  return server.listen_after_bind();
+  painter = std::thread([this] { Paint(); });
+  const bool served = server.listen_after_bind();
+  Stop();
+  painter.join();
+  return served;
 }
 
 void EditorServer::Stop() {
@@ -123,6 +140,50 @@ void EditorServer::Stop() {
   }
   changed.notify_all();
   server.stop();
+}
+
+void EditorServer::Publish() {
+  {
+    const std::lock_guard lock(eventMutex);
+    ++published;
+  }
+  changed.notify_all();
+}
+
+void EditorServer::Paint() {
+  std::optional<std::uint64_t> painted;  // the change the newest picture shows
+  for (;;) {
+    {
+      std::unique_lock lock(eventMutex);
+      changed.wait(lock, [&] { return stopping || !painted || published > *painted; });
+      if (stopping) return;
+    }
+    std::string error;
+    bool made = false;
+    std::uint64_t change = 0;
+    {
+      // Edits wait while the texture is read; the encoding below lets them go on.
+      const std::lock_guard lock(sessionMutex);
+      change = changes;
+      made = pictures.Capture(session.Texture(), session.Time(), error);
+    }
+    std::vector<std::uint8_t> render, preview;
+    if (made) made = pictures.Encode(render, preview, error);
+    nlohmann::json event = {{"change", change}};
+    if (made) {
+      event["render"] = PngDataUrl(render);
+      event["preview"] = PngDataUrl(preview);
+    } else {
+      event["error"] = error;
+    }
+    {
+      const std::lock_guard lock(eventMutex);
+      picture = event.dump();
+      ++picturesMade;
+    }
+    painted = change;
+    changed.notify_all();
+  }
 }
 
 std::string EditorServer::Url() const {
@@ -190,11 +251,7 @@ void EditorServer::Edit(const httplib::Request& request, httplib::Response& resp
     if (!error.empty()) return Refuse(response, 400, error);
     ++changes;
   }
-  {
-    const std::lock_guard lock(eventMutex);
-    published = published + 1;
-  }
-  changed.notify_all();
+  Publish();
   response.set_content(StateText(), "application/json");
 }
 
@@ -207,21 +264,32 @@ std::string EditorServer::StateText() {
 
 void EditorServer::Events(httplib::Response& response) {
   response.set_header("Cache-Control", "no-store");
-  // What this stream has sent; none yet, so its first event is the state as it is.
-  auto sent = std::make_shared<std::uint64_t>(~std::uint64_t{0});
+  // What this stream has sent: no state and no picture yet, so it starts with the newest.
+  struct Sent {
+    std::uint64_t state = ~std::uint64_t{0};
+    std::uint64_t pictures = 0;
+  };
+  auto sent = std::make_shared<Sent>();
   response.set_chunked_content_provider(
       "text/event-stream", [this, sent](std::size_t, httplib::DataSink& sink) {
+        bool newState = false;
+        std::string event;
         {
           std::unique_lock lock(eventMutex);
-          while (!stopping && *sent == published) {
+          while (!stopping && sent->state == published && sent->pictures == picturesMade) {
             changed.wait_for(lock, STREAM_CHECK);
             if (!sink.is_writable()) return false;
           }
           if (stopping) return false;
-          // A burst of edits sends the latest state once, not each one.
-          *sent = published;
+          // A burst of edits sends the latest state and picture once, not each one.
+          newState = sent->state != published;
+          sent->state = published;
+          if (sent->pictures != picturesMade) {
+            sent->pictures = picturesMade;
+            event = "event: picture\ndata: " + picture + "\n\n";
+          }
         }
-        const std::string event = "event: state\ndata: " + StateText() + "\n\n";
+        if (newState) event = "event: state\ndata: " + StateText() + "\n\n" + event;
         return sink.write(event.data(), event.size());
       });
 }

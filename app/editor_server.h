@@ -1,7 +1,8 @@
 #pragma once
 // The editor's HTTP server on 127.0.0.1: the page, the state of the texture as JSON, the
 // user's gestures as JSON requests, and Server-Sent Events carrying every new state to each
-// open tab.
+// open tab. Each change is followed by a render and a preview of the texture, made on a thread
+// of their own: a burst of changes that outruns it gets a picture of its latest state only.
 //
 // Every request needs the session's token: as ?token= on the first load, which sets an
 // HttpOnly, SameSite=Strict cookie, and the cookie after that. The Host header must name this
@@ -14,7 +15,9 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 
+#include "app/editor_pictures.h"
 #include "app/editor_session.h"
 
 constexpr std::size_t MAX_REQUEST_BODY = 64 * 1024;
@@ -22,14 +25,15 @@ constexpr int TOKEN_BYTES = 32;  // from the system's random source
 
 class EditorServer {
  public:
-  explicit EditorServer(EditorSession& session);
+  // threads: how many threads share each render's rows.
+  EditorServer(EditorSession& session, int threads);
   EditorServer(const EditorServer&) = delete;
   EditorServer& operator=(const EditorServer&) = delete;
   ~EditorServer();
 
   // Makes the token and binds 127.0.0.1:port (0: a free port). False with a one-line error.
   bool Bind(int port, std::string& error);
-  // Serves until Stop; false when the server could not serve.
+  // Serves, and makes the pictures, until Stop; false when the server could not serve.
   bool Serve();
   // From any thread: ends Serve and every event stream.
   void Stop();
@@ -47,6 +51,10 @@ class EditorServer {
   void Events(httplib::Response& response);
   // The session's state, with the number of the change that made it.
   std::string StateText();
+  // Tells the streams and the painter that the state changed.
+  void Publish();
+  // Pictures of the latest state whenever the state is newer than the last picture.
+  void Paint();
 
   EditorSession& session;
   httplib::Server server;
@@ -56,8 +64,13 @@ class EditorServer {
   std::mutex sessionMutex;  // the session, its window system and the change count
   std::uint64_t changes = 0;
 
-  std::mutex eventMutex;  // the stream's wake-ups
+  EditorPictures pictures;  // used by the painter alone
+  std::thread painter;
+
+  std::mutex eventMutex;  // the stream's and the painter's wake-ups, and the last picture
   std::condition_variable changed;
   std::uint64_t published = 0;
+  std::uint64_t picturesMade = 0;
+  std::string picture;  // the event data of the newest picture
   bool stopping = false;
 };

@@ -35,6 +35,10 @@ class EditorSession {
   // "" when it was made; otherwise why it was refused, and nothing changed.
   std::string Apply(const nlohmann::json& edit);
 
+  // The texture being edited and the editor's time, for pictures of it.
+  TextureMap& Texture() { return plugin.Map(); }
+  TimeTick Time() { return editor.GetCurrentTime(); }
+
  private:
   HWND Page(const nlohmann::json& edit, std::string& error) const;
 

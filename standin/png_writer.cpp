@@ -30,11 +30,24 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// Where the encoded bytes go: a file, or memory.
+struct PngOutput {
+  ReplacingFile* file = nullptr;
+  std::vector<std::uint8_t>* memory = nullptr;
+};
+
 // libpng's own message for a failed write says no more than "Write Error": the file keeps the
 // system's reason, which the caller reports instead.
 void OnPngWrite(png_structp png, png_bytep data, png_size_t size) {
-  if (!static_cast<ReplacingFile*>(png_get_io_ptr(png))->Write(data, size)) {
-    png_error(png, "write failed");
+  auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
+  if (output->file) {
+    if (!output->file->Write(data, size)) png_error(png, "write failed");
+    return;
+  }
+  try {  // nothing may be thrown through libpng
+    output->memory->insert(output->memory->end(), data, data + size);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");
   }
 }
 
@@ -51,7 +64,7 @@ void PackRow(const std::uint16_t* samples, std::size_t count, PngDepth depth, pn
 // libpng leaves by longjmp on error, so nothing in this frame may need destroying: the buffers
 // for one row, as samples and as the bytes PNG stores, come from the caller. With no rows it
 // writes the signature and the header alone.
-bool Encode(ReplacingFile& file, const PngLayout& layout, const PngRowSource* rows,
+bool Encode(PngOutput& output, const PngLayout& layout, const PngRowSource* rows,
             std::uint16_t* samples, png_byte* row, PngError& error) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
@@ -65,7 +78,7 @@ bool Encode(ReplacingFile& file, const PngLayout& layout, const PngRowSource* ro
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_set_write_fn(png, &file, OnPngWrite, OnPngFlush);
+  png_set_write_fn(png, &output, OnPngWrite, OnPngFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width),
                static_cast<png_uint_32>(layout.height), static_cast<int>(layout.depth),
                layout.color == PngColor::GRAY  ? PNG_COLOR_TYPE_GRAY
@@ -73,6 +86,7 @@ bool Encode(ReplacingFile& file, const PngLayout& layout, const PngRowSource* ro
                                                : PNG_COLOR_TYPE_RGB_ALPHA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, layout.level);
+  if (layout.quick) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(png, info);
   if (rows) {
     const std::size_t count = static_cast<std::size_t>(layout.width) * layout.Channels();
@@ -115,8 +129,8 @@ std::uint64_t FilterWith(const png_byte* row, const png_byte* prior, std::size_t
 // magnitude, the first such on a tie; out takes its type and then size bytes. trial holds size.
 void FilterRow(const png_byte* row, const png_byte* prior, std::size_t size, std::size_t bpp,
                png_byte* out, png_byte* trial) {
-  using Filter = std::uint64_t (*)(const png_byte*, const png_byte*, std::size_t, std::size_t,
-                                   png_byte*);
+  using Filter =
+      std::uint64_t (*)(const png_byte*, const png_byte*, std::size_t, std::size_t, png_byte*);
   static constexpr Filter FILTERS[] = {
       FilterWith<PNG_FILTER_VALUE_NONE>, FilterWith<PNG_FILTER_VALUE_SUB>,
       FilterWith<PNG_FILTER_VALUE_UP>, FilterWith<PNG_FILTER_VALUE_AVG>,
@@ -178,16 +192,15 @@ class ChunkWriter {
 bool EncodeInPieces(ReplacingFile& file, const PngLayout& layout, const PngRowSource& rows,
                     std::string& error) {
   const std::size_t count = static_cast<std::size_t>(layout.width) * layout.Channels();
-  const std::size_t bpp = layout.depth == PngDepth::BITS_16 ? 2 * layout.Channels()
-                                                            : layout.Channels();
+  const std::size_t bpp =
+      layout.depth == PngDepth::BITS_16 ? 2 * layout.Channels() : layout.Channels();
   const std::size_t rowBytes = count * (layout.depth == PngDepth::BITS_16 ? 2 : 1);
   const int perPiece = static_cast<int>(std::max<std::size_t>(1, PNG_PIECE_BYTES / rowBytes));
   const int threads = std::clamp(layout.threads, 1, PNG_PIECES_IN_FLIGHT - 1);
   ChunkWriter chunks(file);
-  ParallelDeflate deflate(layout.level, Z_FILTERED, threads, PNG_PIECES_IN_FLIGHT,
-                          [&chunks](const std::uint8_t* data, std::size_t size) {
-                            return chunks.Add(data, size);
-                          });
+  ParallelDeflate deflate(
+      layout.level, Z_FILTERED, threads, PNG_PIECES_IN_FLIGHT,
+      [&chunks](const std::uint8_t* data, std::size_t size) { return chunks.Add(data, size); });
   try {
     std::vector<std::uint16_t> samples(count);
     auto prior = std::make_shared<const std::vector<png_byte>>(rowBytes, 0);  // above row 0
@@ -222,17 +235,21 @@ bool EncodeInPieces(ReplacingFile& file, const PngLayout& layout, const PngRowSo
 PngWriteResult Failure(const std::string& path, const std::string& why) {
   return {false, "cannot write " + QuotedName(path) + ": " + why};
 }
+
+// Why a picture cannot be a PNG, or "".
+std::string Unfit(const PngLayout& layout, const PngRowSource& rows) {
+  if (layout.width <= 0 || layout.height <= 0 || !rows) return "the picture is empty";
+  // PNG rows are limited to what libpng accepts by default.
+  if (layout.width > PNG_USER_WIDTH_MAX || layout.height > PNG_USER_HEIGHT_MAX) {
+    return "the picture is too large for PNG";
+  }
+  return "";
+}
 }  // namespace
 
 PngWriteResult WritePng(const std::string& path, const PngLayout& layout,
                         const PngRowSource& rows) {
-  if (layout.width <= 0 || layout.height <= 0 || !rows) {
-    return Failure(path, "the picture is empty");
-  }
-  // PNG rows are limited to what libpng accepts by default.
-  if (layout.width > PNG_USER_WIDTH_MAX || layout.height > PNG_USER_HEIGHT_MAX) {
-    return Failure(path, "the picture is too large for PNG");
-  }
+  if (const std::string why = Unfit(layout, rows); !why.empty()) return Failure(path, why);
   PngWriteResult result;
   ReplacingFile file(path);
   if (!file.Open(result.error)) return result;
@@ -243,8 +260,9 @@ PngWriteResult WritePng(const std::string& path, const PngLayout& layout,
   std::vector<png_byte> row(oneStream ? rowBytes : 0);
   PngError error;
   std::string why;
+  PngOutput output{&file, nullptr};
   bool encoded =
-      Encode(file, layout, oneStream ? &rows : nullptr, samples.data(), row.data(), error);
+      Encode(output, layout, oneStream ? &rows : nullptr, samples.data(), row.data(), error);
   if (!encoded) {
     why = error.message;
   } else if (!oneStream) {
@@ -256,6 +274,23 @@ PngWriteResult WritePng(const std::string& path, const PngLayout& layout,
   }
   if (file.Failed()) return {false, file.Error()};
   return Failure(path, why);
+}
+
+PngWriteResult EncodePng(const PngLayout& layout, const PngRowSource& rows,
+                         std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  std::string why = Unfit(layout, rows);
+  if (why.empty()) {
+    const std::size_t count = static_cast<std::size_t>(layout.width) * layout.Channels();
+    std::vector<std::uint16_t> samples(count);
+    std::vector<png_byte> row(count * (layout.depth == PngDepth::BITS_16 ? 2 : 1));
+    PngOutput output{nullptr, &bytes};
+    PngError error;
+    if (!Encode(output, layout, &rows, samples.data(), row.data(), error)) why = error.message;
+  }
+  if (why.empty()) return {true, ""};
+  bytes.clear();
+  return {false, "cannot encode the picture as PNG: " + why};
 }
 
 PngWriteResult WritePng16(const std::string& path, int width, int height,

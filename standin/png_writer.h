@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/bitmap.h"
 
@@ -36,6 +37,9 @@ struct PngLayout {
   PngColor color = PngColor::RGB;
   int level = DEFAULT_PNG_LEVEL;  // zlib's: 0 stores, 1 is fastest, 9 smallest
   int threads = 1;                // that compress the pieces of a large picture
+  // One filter (Sub) for every row instead of the best of five: for pictures sent at once,
+  // where time counts more than size.
+  bool quick = false;
 
   int Channels() const { return static_cast<int>(color); }
 };
@@ -46,6 +50,11 @@ using PngRowSource = std::function<void(int y, std::uint16_t* samples)>;
 
 HOST_API PngWriteResult WritePng(const std::string& path, const PngLayout& layout,
                                  const PngRowSource& rows);
+
+// The same PNG into memory, as one stream on the caller's thread, for pictures that are sent
+// rather than stored. bytes holds the file's bytes when ok, nothing otherwise.
+HOST_API PngWriteResult EncodePng(const PngLayout& layout, const PngRowSource& rows,
+                                  std::vector<std::uint8_t>& bytes);
 
 // The host's 64-bit pixels, width x height of them rows top first, as a 16-bit RGBA PNG.
 HOST_API PngWriteResult WritePng16(const std::string& path, int width, int height,

@@ -13,13 +13,17 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "app/editor_session.h"
+#include "app/image_writer.h"
 #include "app/plugin_texture.h"
+#include "standin/renderer.h"
 #include "support/case_name.h"
+#include "support/png_picture.h"
 
 using nlohmann::json;
 
@@ -69,7 +73,7 @@ class EditorServerTest : public ::testing::Test {
 
   PluginTexture plugin;
   EditorSession session{plugin};
-  EditorServer server{session};
+  EditorServer server{session, 2};
   std::thread serving;
   std::unique_ptr<httplib::Client> client;  // made once the port is known
 };
@@ -266,11 +270,12 @@ TEST_F(EditorServerTest, ADragReachesTheParameterBlockThroughTheSpinner) {
                   spinner["maximum"].get<float>());
 }
 
-// Reads an event stream until told to stop, keeping each event's data.
+// Reads an event stream until told to stop, keeping each event's data by its name.
 struct Listener {
   std::mutex mutex;
   std::condition_variable heard;
-  std::vector<json> events;
+  std::vector<json> events;    // states
+  std::vector<json> pictures;  // renders and previews
   std::string pending;
   bool stop = false;
 
@@ -281,16 +286,18 @@ struct Listener {
       const std::string event = pending.substr(0, end);
       pending.erase(0, end + 2);
       const std::size_t at = event.find("data: ");
-      if (at != std::string::npos) events.push_back(json::parse(event.substr(at + 6)));
+      if (at == std::string::npos) continue;
+      json parsed = json::parse(event.substr(at + 6));
+      (event.rfind("event: picture", 0) == 0 ? pictures : events).push_back(std::move(parsed));
     }
     heard.notify_all();
     return !stop;
   }
-  // Waits for an event with the change number; false after ten seconds without one.
-  bool WaitFor(std::uint64_t change) {
+  // Waits for an event of the kind with the change number; false after a minute without one.
+  bool WaitFor(std::uint64_t change, std::vector<json> Listener::*kind = &Listener::events) {
     std::unique_lock lock(mutex);
-    return heard.wait_for(lock, std::chrono::seconds(10), [&] {
-      return std::any_of(events.begin(), events.end(),
+    return heard.wait_for(lock, std::chrono::seconds(60), [&] {
+      return std::any_of((this->*kind).begin(), (this->*kind).end(),
                          [&](const json& e) { return e["change"] == change; });
     });
   }
@@ -330,5 +337,109 @@ TEST_F(EditorServerTest, EveryOpenStreamHearsTheSameChange) {
   server.Stop();
   a.join();
   b.join();
+}
+
+// The PNG inside a data URL of the page's pictures.
+PngPicture FromDataUrl(const json& url) {
+  const std::string prefix = "data:image/png;base64,";
+  const std::string text = url.is_string() ? url.get<std::string>() : "";
+  if (text.rfind(prefix, 0) != 0) return PngPicture{0, 0, 0, 0, 0, {}, "not a PNG data URL"};
+  std::string bytes;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (char c : text.substr(prefix.size())) {
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const char* at = c ? std::strchr(alphabet, c) : nullptr;
+    if (!at) break;  // the padding
+    bits = bits << 6 | static_cast<std::uint32_t>(at - alphabet);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  return ReadPngBytes(bytes);
+}
+
+class EditorPicturesTest : public EditorServerTest {
+ protected:
+  void SetUp() override {
+    EditorServerTest::SetUp();
+    listening = std::thread([this] {
+      httplib::Client c("127.0.0.1", server.Port());
+      c.set_read_timeout(60);
+      c.Get("/api/events", WithCookie(),
+            [this](const char* d, std::size_t n) { return events.Take(d, n); });
+    });
+  }
+  void TearDown() override {
+    EditorServerTest::TearDown();
+    listening.join();
+  }
+  // The render and the preview the stream sent for a change.
+  std::pair<PngPicture, PngPicture> Pictures(std::uint64_t change) {
+    EXPECT_TRUE(events.WaitFor(change, &Listener::pictures)) << "no picture of change " << change;
+    const std::lock_guard lock(events.mutex);
+    for (const json& p : events.pictures) {
+      if (p["change"] == change) return {FromDataUrl(p["render"]), FromDataUrl(p["preview"])};
+    }
+    return {};
+  }
+  json Spinner(const json& edit) {
+    const json state = State();
+    json e = edit;
+    e["page"] = TexturePage(state);
+    e["control"] = Control(state, "SpinnerControl")["id"];
+    const auto response = Edit(e);
+    EXPECT_TRUE(response && response->status == 200) << (response ? response->body : "");
+    return response ? json::parse(response->body) : json();
+  }
+
+  Listener events;
+  std::thread listening;
+};
+
+TEST_F(EditorPicturesTest, TheRenderShowsEachStateAndThePreviewFollowsFinishedGestures) {
+  const auto [render0, preview0] = Pictures(0);
+  ASSERT_EQ(render0.error, "");
+  ASSERT_EQ(preview0.error, "");
+  EXPECT_EQ(render0.width, EDITOR_RENDER_SIZE);
+  EXPECT_EQ(preview0.width, EDITOR_PREVIEW_SIZE);
+
+  // Pressed and dragged, not released: the render follows, the viewport keeps its handle.
+  Spinner({{"gesture", "press"}});
+  Spinner({{"gesture", "drag"}, {"steps", 7}});
+  const auto [render2, preview2] = Pictures(2);
+  EXPECT_NE(render2.samples, render0.samples);
+  EXPECT_EQ(preview2.samples, preview0.samples);
+  // The release refreshes the editor, which discards the handle: a new preview.
+  Spinner({{"gesture", "release"}, {"keep", true}});
+  const auto [render3, preview3] = Pictures(3);
+  EXPECT_EQ(render3.samples, render2.samples);
+  EXPECT_NE(preview3.samples, preview0.samples);
+
+  // The render is the texture as the renderer sees it, as a frame buffer stores it.
+  std::vector<ColorA> expected(static_cast<std::size_t>(EDITOR_RENDER_SIZE) * EDITOR_RENDER_SIZE);
+  Renderer(1).Render(plugin.Map(), 0, EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE, expected.data());
+  ASSERT_EQ(render3.samples.size(), expected.size() * 3);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(render3.samples[3 * i], FrameBufferChannel(expected[i].r)) << "pixel " << i;
+    ASSERT_EQ(render3.samples[3 * i + 1], FrameBufferChannel(expected[i].g)) << "pixel " << i;
+    ASSERT_EQ(render3.samples[3 * i + 2], FrameBufferChannel(expected[i].b)) << "pixel " << i;
+  }
+}
+
+TEST_F(EditorPicturesTest, AStormOfEditsIsPicturedAtItsNewestStateOnly) {
+  ASSERT_TRUE(events.WaitFor(0, &Listener::pictures));
+  constexpr int EDITS = 60;
+  for (int i = 1; i <= EDITS; ++i) Spinner({{"gesture", "text"}, {"text", std::to_string(i)}});
+  ASSERT_TRUE(events.WaitFor(EDITS, &Listener::pictures));
+  const std::lock_guard lock(events.mutex);
+  // Never an older state after a newer one, and the burst did not queue a render per edit.
+  for (std::size_t i = 1; i < events.pictures.size(); ++i) {
+    EXPECT_GT(events.pictures[i]["change"], events.pictures[i - 1]["change"]);
+  }
+  EXPECT_LT(events.pictures.size(), static_cast<std::size_t>(EDITS));
+  events.stop = true;
 }
 }  // namespace

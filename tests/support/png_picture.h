@@ -79,3 +79,18 @@ inline PngPicture ReadPng(const std::string& path) {
   std::fclose(file);
   return picture;
 }
+
+// The same from a PNG file's bytes in memory.
+inline PngPicture ReadPngBytes(const std::string& bytes) {
+  PngPicture picture;
+  std::FILE* file = bytes.empty() ? nullptr : fmemopen(const_cast<char*>(bytes.data()),
+                                                       bytes.size(), "rb");
+  if (!file) {
+    picture.error = "no PNG bytes";
+    return picture;
+  }
+  std::vector<png_byte> row;
+  if (!png_picture_detail::Decode(file, picture, row)) picture.error = "not a readable PNG";
+  std::fclose(file);
+  return picture;
+}
