@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "bench/counting_allocator.h"
+#include "tests/support/counting_allocator.h"
 #include "bench/ratio_reporter.h"
 #include "bench/wave_baseline.h"
 #include "host/shading_context.h"
@@ -39,7 +39,7 @@ void EvaluateColor(benchmark::State& state) {
   ShadingContext sc;
   sc.duv = {1.0f / SIDE, 1.0f / SIDE};
   const std::vector<Sample>& samples = Samples();  // made before counting starts
-  const long allocationsBefore = allocationCount;
+  const long allocationsBefore = CountingAllocator::Allocations();
   for (auto _ : state) {
     for (const Sample& s : samples) {
       sc.uv = {s.u, s.v};
@@ -47,7 +47,7 @@ void EvaluateColor(benchmark::State& state) {
       benchmark::DoNotOptimize(c);
     }
   }
-  const long allocations = allocationCount - allocationsBefore;
+  const long allocations = CountingAllocator::Allocations() - allocationsBefore;
   state.counters["allocations"] = static_cast<double>(allocations);
   if (allocations != 0) state.SkipWithError("evaluation allocated memory");
   state.SetItemsProcessed(state.iterations() * static_cast<long>(Samples().size()));

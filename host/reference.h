@@ -98,6 +98,7 @@ class HOST_API ReferenceMaker : public Animatable {
 // asking again gives the same copy.
 class HOST_API RemapDir {
  public:
+  // The object to refer to in source's place; none when its copy cannot be made.
   virtual ReferenceTarget* Map(ReferenceTarget* source) = 0;
 
  protected:
@@ -106,6 +107,8 @@ class HOST_API RemapDir {
 
 class HOST_API ReferenceTarget : public ReferenceMaker {
  public:
+  // A copy for remap's copy operation, or none when it cannot be made. Without an override
+  // the object cannot be copied, and a copy shares it: the result is the object itself.
   virtual ReferenceTarget* Clone(RemapDir& remap);
 
   // Sends message to every dependent, with this target as the sender when sender is none.

@@ -1,5 +1,6 @@
 #include "standin/built_in_map.h"
 
+#include <new>
 #include <vector>
 
 #include "standin/param_queries.h"
@@ -56,10 +57,26 @@ RefResult BuiltInMap::OnReferenceMessage(Interval, ReferenceTarget*, PartID& par
                                                                                 : REF_SUCCEED;
 }
 
-void BuiltInMap::CopyInto(BuiltInMap& copy, RemapDir& remap) {
-  copy.MtlBase::operator=(*this);
-  for (int i = 0; i < NumRefs(); ++i) copy.ReplaceReference(i, remap.Map(GetReference(i)), 1);
-  for (std::size_t i = 0; i < colors.size(); ++i) copy.colors[i] = colors[i];
+ReferenceTarget* BuiltInMap::CopyInto(BuiltInMap* copy, RemapDir& remap) {
+  int mapped = 0;  // slots 0 to mapped - 1 hold what the directory gave
+  try {
+    copy->MtlBase::operator=(*this);
+    for (; mapped < NumRefs(); ++mapped) {
+      ReferenceTarget* source = GetReference(mapped);
+      ReferenceTarget* target = remap.Map(source);
+      if (source && !target) break;
+      copy->ReplaceReference(mapped, target, 1);
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  if (mapped == NumRefs()) {
+    for (std::size_t i = 0; i < colors.size(); ++i) copy->colors[i] = colors[i];
+    return copy;
+  }
+  // What the directory gave stays the directory's; the copy goes with what it made itself.
+  for (int i = 0; i < mapped; ++i) copy->ReplaceReference(i, nullptr, 0);
+  copy->DeleteMe();
+  return nullptr;
 }
 
 void BuiltInMap::UpdateCache(TimeTick t, Interval& valid) {

@@ -59,8 +59,9 @@ class HOST_API BuiltInMap : public TextureMap {
 
   // What the map caches besides its colors, narrowing valid; called before the colors are read.
   virtual void UpdateOwnCache(TimeTick, Interval&) {}
-  // Gives a new copy this map's material base, cache and references, each mapped by remap.
-  void CopyInto(BuiltInMap& copy, RemapDir& remap);
+  // Gives a new copy this map's material base, cache and references, each mapped by remap,
+  // and returns it; none, with the copy deleted, when a part of it cannot be made.
+  ReferenceTarget* CopyInto(BuiltInMap* copy, RemapDir& remap);
 
  private:
   const Kind& kind;

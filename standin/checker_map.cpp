@@ -38,9 +38,7 @@ void CheckerMap::SetReference(int i, ReferenceTarget* target) {
 }
 
 ReferenceTarget* CheckerMap::Clone(RemapDir& remap) {
-  auto* copy = new CheckerMap();
-  CopyInto(*copy, remap);
-  return copy;
+  return CopyInto(new CheckerMap(), remap);
 }
 
 unsigned int CheckerMap::CoordRequirements(int i) { return coordGen->Requirements(i); }

@@ -16,11 +16,12 @@ ColorSwatchControl::ColorSwatchControl(HWND window, DWORD packed, const char* na
       id(0),
       color(packed),
       name(name ? name : "") {
-  Live().Add(this);
   if (const std::optional<::Window> w = WindowSystem::Instance().Find(window)) {
     page = w->parent;
     id = w->id;
   }
+  // Listed last: a constructor that runs out of memory leaves no entry behind.
+  Live().Add(this);
 }
 
 ColorSwatchControl::~ColorSwatchControl() { Live().Remove(this); }

@@ -1,6 +1,7 @@
 #include "standin/dialog_builder.h"
 
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -78,21 +79,27 @@ HWND CreateDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND parent, 
   }
   ws.SetBaseUnits(dialog, base.x, base.y);
 
-  for (std::size_t i = 0; i < t->items.size(); ++i) {
-    const DialogItemTemplate& item = t->items[i];
-    WindowDesc control;
-    control.className = itemClasses[i];
-    control.text = item.title.text;
-    control.titleResource = item.title.ordinal;
-    control.dialogRect = Box(item.x, item.y, item.cx, item.cy);
-    control.rect = DialogUnitsToPixels(control.dialogRect, base);
-    control.style = item.style;
-    control.id = item.id;
-    control.parent = dialog;
-    ws.Create(control);
+  HWND focus = nullptr;
+  try {
+    for (std::size_t i = 0; i < t->items.size(); ++i) {
+      const DialogItemTemplate& item = t->items[i];
+      WindowDesc control;
+      control.className = itemClasses[i];
+      control.text = item.title.text;
+      control.titleResource = item.title.ordinal;
+      control.dialogRect = Box(item.x, item.y, item.cx, item.cy);
+      control.rect = DialogUnitsToPixels(control.dialogRect, base);
+      control.style = item.style;
+      control.id = item.id;
+      control.parent = dialog;
+      ws.Create(control);
+    }
+    focus = ws.NextTabStop(dialog, nullptr, false);
+  } catch (const std::bad_alloc&) {
+    ws.Destroy(dialog);  // no half-made dialog is left
+    throw;
   }
 
-  const HWND focus = ws.NextTabStop(dialog, nullptr, false);
   // FALSE means the procedure placed the focus itself.
   const LRESULT placeFocus = ws.Send(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), param);
   if (!ws.Exists(dialog)) {

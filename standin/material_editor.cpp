@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "standin/dialog_builder.h"
+#include "standin/make_room.h"
 #include "standin/module_resources.h"
 #include "standin/window_system.h"
 
@@ -47,9 +48,12 @@ HWND MaterialEditor::AddRollupPage(HINSTANCE module, int templateId, DLGPROC pro
 
 HWND MaterialEditor::AddRollupPage(std::span<const std::uint8_t> dialogTemplate, DLGPROC proc,
                                    const char* title, LPARAM param) {
-  // The page's WM_INITDIALOG arrives in here, before the page is listed.
+  // Room first, so that a page made is a page listed. Its WM_INITDIALOG arrives in here,
+  // before the page is listed.
+  std::string name = title ? title : "";
+  MakeRoomForOne(pages);
   const HWND page = CreateDialogFromTemplate(dialogTemplate, window, proc, param, lastError);
-  if (page) pages.push_back(RollupPage{page, title ? title : ""});
+  if (page) pages.push_back(RollupPage{page, std::move(name)});
   return page;
 }
 
@@ -74,6 +78,8 @@ EditorPanel* MaterialEditor::OpenTexture(MtlBase* t) {
   ReplaceReference(0, t, 0);
   if (texture != t) return nullptr;
   panel = t->CreatePanel(window, this);
+  // A texture that made no panel leaves no page behind.
+  if (!panel) ClosePanel();
   return panel;
 }
 

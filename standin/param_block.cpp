@@ -91,9 +91,9 @@ Class_ID ParamBlock::ClassID() { return PARAM_BLOCK_CLASS_ID; }
 SClass_ID ParamBlock::SuperClassCode() { return PARAMBLOCK_CLASS_CODE; }
 
 ReferenceTarget* ParamBlock::Clone(RemapDir&) {
-  auto* copy = new ParamBlock(nullptr, 0, version);
+  auto copy = std::make_unique<ParamBlock>(nullptr, 0, version);
   copy->params = params;
-  return copy;
+  return copy.release();
 }
 
 IOResult ParamBlock::Save(ISave* isave) {

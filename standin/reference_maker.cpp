@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/reference.h"
+#include "standin/make_room.h"
 
 namespace {
 template <typename T>
@@ -50,6 +51,9 @@ RefResult ReferenceMaker::ReplaceReference(int i, ReferenceTarget* target, int d
     // A reference back to ourselves would make evaluation recurse without end.
     auto* self = dynamic_cast<ReferenceTarget*>(this);
     if (self && (target == self || target->RefersTo(self))) return REF_FAIL;
+    // Running out of memory leaves the slot and both lists as they were.
+    MakeRoomForOne(target->dependents);
+    MakeRoomForOne(referred);
     target->dependents.push_back(this);
     referred.push_back(target);
   }

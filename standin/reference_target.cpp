@@ -9,7 +9,7 @@ ReferenceTarget::~ReferenceTarget() {
   }
 }
 
-ReferenceTarget* ReferenceTarget::Clone(RemapDir&) { return nullptr; }
+ReferenceTarget* ReferenceTarget::Clone(RemapDir&) { return this; }
 
 RefResult ReferenceTarget::NotifyDependents(Interval changeInterval, PartID partId,
                                             RefMessage message, SClass_ID classFilter,

@@ -11,9 +11,7 @@ constexpr BuiltInMap::Kind SOLID_KIND{"Solid", SOLID_MAP_CLASS_ID, 0, COLOR_NAME
 SolidMap::SolidMap() : BuiltInMap(SOLID_KIND, {&color, 1}) { ResetToDefaults(); }
 
 ReferenceTarget* SolidMap::Clone(RemapDir& remap) {
-  auto* copy = new SolidMap();
-  CopyInto(*copy, remap);
-  return copy;
+  return CopyInto(new SolidMap(), remap);
 }
 
 ColorA SolidMap::EvaluateColor(ShadingContext& sc) {

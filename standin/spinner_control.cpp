@@ -36,10 +36,11 @@ SpinnerControl::SpinnerControl(HWND page, HWND spinner, HWND edit, float minimum
       minimum(minimum),
       maximum(maximum),
       value(0.0f),
-      scale(scale),
-      serial(Live().Add(this)) {
+      scale(scale) {
   this->value = std::isnan(value) ? minimum : Limit(value);
   Show();
+  // Listed last: a constructor that runs out of memory leaves no entry behind.
+  serial = Live().Add(this);
 }
 
 SpinnerControl::~SpinnerControl() { Live().Remove(this); }

@@ -1,7 +1,9 @@
 // The window-system calls of the host and its plug-ins, answered by the stand-in's window
-// manager.
+// manager. Like the window system's own calls they never throw: running out of memory fails
+// the call as any other failure does.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "host/winapi.h"
@@ -11,6 +13,16 @@
 namespace {
 WindowSystem& Windows() { return WindowSystem::Instance(); }
 int commonControlsCalls = 0;
+
+// call's result, or failed when it runs out of memory.
+template <typename Result, typename Call>
+Result OrFailed(Result failed, Call call) noexcept {
+  try {
+    return call();
+  } catch (const std::bad_alloc&) {
+    return failed;
+  }
+}
 }  // namespace
 
 int InitCommonControlsCalls() { return commonControlsCalls; }
@@ -28,19 +40,23 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index) {
 HWND GetDlgItem(HWND dialog, int id) { return Windows().Child(dialog, id); }
 
 BOOL SetDlgItemTextA(HWND dialog, int id, const char* text) {
-  return Windows().SetText(Windows().Child(dialog, id), text ? text : "") ? TRUE : FALSE;
+  return OrFailed(FALSE, [&] {
+    return Windows().SetText(Windows().Child(dialog, id), text ? text : "") ? TRUE : FALSE;
+  });
 }
 
 UINT GetDlgItemTextA(HWND dialog, int id, char* text, int capacity) {
   if (!text || capacity <= 0) return 0;
   text[0] = '\0';
-  const std::optional<Window> w = Windows().Find(Windows().Child(dialog, id));
-  if (!w) return 0;
-  // Cut to fit, always terminated.
-  const std::size_t n = std::min(w->text.size(), static_cast<std::size_t>(capacity) - 1);
-  std::memcpy(text, w->text.data(), n);
-  text[n] = '\0';
-  return static_cast<UINT>(n);
+  return OrFailed(UINT{0}, [&]() -> UINT {
+    const std::optional<Window> w = Windows().Find(Windows().Child(dialog, id));
+    if (!w) return 0;
+    // Cut to fit, always terminated.
+    const std::size_t n = std::min(w->text.size(), static_cast<std::size_t>(capacity) - 1);
+    std::memcpy(text, w->text.data(), n);
+    text[n] = '\0';
+    return static_cast<UINT>(n);
+  });
 }
 
 BOOL InvalidateRect(HWND window, const RECT*, BOOL erase) {
@@ -49,11 +65,11 @@ BOOL InvalidateRect(HWND window, const RECT*, BOOL erase) {
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return Windows().Post(window, message, wParam, lParam) ? TRUE : FALSE;
+  return OrFailed(FALSE, [&] { return Windows().Post(window, message, wParam, lParam) ? TRUE : FALSE; });
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return Windows().Send(window, message, wParam, lParam);
+  return OrFailed(LRESULT{0}, [&] { return Windows().Send(window, message, wParam, lParam); });
 }
 
 void InitCommonControls() { ++commonControlsCalls; }
@@ -61,12 +77,14 @@ void InitCommonControls() { ++commonControlsCalls; }
 BOOL DestroyWindow(HWND window) { return Windows().Destroy(window) ? TRUE : FALSE; }
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-  return Windows().NextTabStop(dialog, control, previous != FALSE);
+  return OrFailed(HWND{}, [&] { return Windows().NextTabStop(dialog, control, previous != FALSE); });
 }
 
 BOOL MapDialogRect(HWND dialog, RECT* rect) {
-  const std::optional<Window> w = Windows().Find(dialog);
-  if (!rect || !w || w->baseUnitX == 0) return FALSE;
-  *rect = DialogUnitsToPixels(*rect, DialogBaseUnits{w->baseUnitX, w->baseUnitY});
-  return TRUE;
+  return OrFailed(FALSE, [&] {
+    const std::optional<Window> w = Windows().Find(dialog);
+    if (!rect || !w || w->baseUnitX == 0) return FALSE;
+    *rect = DialogUnitsToPixels(*rect, DialogBaseUnits{w->baseUnitX, w->baseUnitY});
+    return TRUE;
+  });
 }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "standin/make_room.h"
+
 namespace {
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -70,15 +72,19 @@ HWND WindowSystem::Create(const WindowDesc& desc, DLGPROC dialogProc) {
   w.dialogProc = dialogProc;
   w.windowProc = cls->second.proc;
   const HWND handle = w.handle;
+  // A window is made and listed by its parent, or not made.
+  std::vector<HWND>* siblings = desc.parent ? &Lookup(desc.parent)->children : nullptr;
+  if (siblings) MakeRoomForOne(*siblings);
   windows.emplace(Key(handle), std::move(w));
-  if (desc.parent) Lookup(desc.parent)->children.push_back(handle);
+  if (siblings) siblings->push_back(handle);
   return handle;
 }
 
 bool WindowSystem::Destroy(HWND window) {
   Window* w = Lookup(window);
   if (!w) return false;
-  const std::vector<HWND> children = w->children;
+  // Taken, not copied: destroying allocates nothing, so it cannot fail.
+  const std::vector<HWND> children = std::move(w->children);
   for (HWND child : children) Destroy(child);
   if (Window* parent = Lookup(w->parent)) {
     std::erase(parent->children, window);

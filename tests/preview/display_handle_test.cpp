@@ -45,7 +45,7 @@ TEST_F(PreviewTest, MakesTheHandleInOrderAndReleasesEachObjectInTime) {
       EXPECT_EQ(b, bitmap);
       EXPECT_EQ(Bitmap::LiveCount(), bitmapsBefore + 1) << "the bitmap must still be there";
       EXPECT_EQ(BitmapInfo::LiveCount(), infosBefore) << "the description must be gone";
-      EXPECT_TRUE(WatchedArrayReleased()) << "the row buffer must be gone";
+      EXPECT_TRUE(CountingAllocator::WatchedReleased()) << "the row buffer must be gone";
       // One buffer for all rows, one call per row, top row first, each the whole row.
       EXPECT_EQ(bitmap->puts.size(), 3u);
       for (std::size_t y = 0; y < bitmap->puts.size(); ++y) {
@@ -145,10 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PreviewTest, NoRowBufferMeansNoBitmap) {
   EXPECT_CALL(manager, Create(_)).WillOnce(Invoke([](BitmapInfo*) {
-    FailNextNothrowArray();
-    return new RecordingBitmap(4);
+    auto* bitmap = new RecordingBitmap(4);
+    CountingAllocator::FailAllocation(1);  // the row buffer's
+    return bitmap;
   }));
   EXPECT_EQ(texture->BuildPreviewBitmap(4), nullptr);
+  EXPECT_TRUE(CountingAllocator::FailureHappened());
   EXPECT_EQ(Bitmap::LiveCount(), bitmapsBefore) << "the bitmap made must be deleted";
 }
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "array_release_watch.h"
 #include "standin/bitmap_manager.h"
 #include "standin/display_texture.h"
+#include "support/counting_allocator.h"
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"
 
@@ -34,7 +34,7 @@ class RecordingBitmap : public Bitmap {
   int Width() override { return side; }
   int Height() override { return side; }
   int PutPixels(int x, int y, int count, const BMM_Color_64* pixels) override {
-    if (puts.empty()) WatchArray(pixels);
+    if (puts.empty()) CountingAllocator::Watch(pixels);
     puts.push_back({x, y, count, pixels});
     return count;
   }
