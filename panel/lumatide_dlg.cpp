@@ -9,20 +9,31 @@
 #include "texture/lumatide_identity.h"
 
 LumatidePanel* LumatideDlg::Create(HWND editorWindow, MtlEditorParams* editorParams,
-                                   Lumatide* texture) {
-  return new (std::nothrow) LumatideDlg(editorWindow, editorParams, texture);
+                                   Lumatide* texture) noexcept {
+  auto* dlg = new (std::nothrow) LumatideDlg(editorWindow, editorParams, texture);
+  if (dlg && !dlg->complete) {
+    // The host removes a page it made for a panel that was not made.
+    delete dlg;
+    return nullptr;
+  }
+  return dlg;
 }
 
-LumatideDlg::LumatideDlg(HWND editorWindow, MtlEditorParams* editorParams, Lumatide* texture)
+LumatideDlg::LumatideDlg(HWND editorWindow, MtlEditorParams* editorParams,
+                         Lumatide* texture) noexcept
     : editorWindow(editorWindow), editorParams(editorParams), texture(texture) {
   panelWindow = nullptr;
   inMessage = 0;
   controlsValid = 0;
   currentTime = editorParams->GetCurrentTime();
-  coordPanel = texture->coordGen->CreatePanel(editorWindow, editorParams);
-  // The page's WM_INITDIALOG binds the window and the controls before this returns.
-  panelWindow = editorParams->AddRollupPage(hInstance, IDD_LUMATIDE_PANEL, PanelWndProc,
-                                            "Lumatide Setup", reinterpret_cast<LPARAM>(this), 0);
+  // The page's WM_INITDIALOG binds the window and the controls before AddRollupPage returns.
+  const bool made = CompletesWithinMemory([&] {
+    coordPanel = texture->coordGen->CreatePanel(editorWindow, editorParams);
+    panelWindow = editorParams->AddRollupPage(hInstance, IDD_LUMATIDE_PANEL, PanelWndProc,
+                                              "Lumatide Setup", reinterpret_cast<LPARAM>(this),
+                                              0);
+  });
+  complete = complete && made;
 }
 
 LumatideDlg::~LumatideDlg() {
@@ -38,33 +49,35 @@ LumatideDlg::~LumatideDlg() {
   panelWindow = nullptr;
 }
 
-Class_ID LumatideDlg::GetClassIdentity() { return LUMATIDE_CLASS_ID; }
+Class_ID LumatideDlg::GetClassIdentity() noexcept { return LUMATIDE_CLASS_ID; }
 
-void LumatideDlg::AttachTexture(ReferenceTarget* target) {
+void LumatideDlg::AttachTexture(ReferenceTarget* target) noexcept {
   bool isLumatide = true;
   const Class_ID id = target->ClassID();
+  // The reports cannot fail the check: one that finds no memory is not made.
   if (id.PartA() != LUMATIDE_CLASS_ID.PartA() || id.PartB() != LUMATIDE_CLASS_ID.PartB()) {
-    assert1(__LINE__, __FILE_NAME__);
+    CompletesWithinMemory([] { assert1(__LINE__, __FILE_NAME__); });
     isLumatide = false;
   }
   if (target->SuperClassCode() != TEXMAP_CLASS_CODE) {
-    assert1(__LINE__, __FILE_NAME__);
+    CompletesWithinMemory([] { assert1(__LINE__, __FILE_NAME__); });
     isLumatide = false;
   }
   // A foreign object would be read and written as if it were a texture: stay where we are.
   if (!isLumatide) return;
   if (texture) texture->panel = nullptr;
   texture = static_cast<Lumatide*>(target);
-  if (coordPanel) coordPanel->AttachTexture(texture->coordGen);
+  // The texture and its panel know each other even when the coordinate panel cannot follow.
+  if (coordPanel) CompletesWithinMemory([&] { coordPanel->AttachTexture(texture->coordGen); });
   texture->panel = this;
   LoadControls();
 }
 
-ReferenceTarget* LumatideDlg::GetTexture() { return texture; }
+ReferenceTarget* LumatideDlg::GetTexture() noexcept { return texture; }
 
-void LumatideDlg::SetCurrentTime(TimeTick t) {
+void LumatideDlg::SetCurrentTime(TimeTick t) noexcept {
   if (t == currentTime) return;
-  if (coordPanel) coordPanel->SetCurrentTime(t);
+  if (coordPanel) CompletesWithinMemory([&] { coordPanel->SetCurrentTime(t); });
   currentTime = t;
   Interval scratch = NEVER;
   texture->UpdateCache(t, scratch);
@@ -72,31 +85,38 @@ void LumatideDlg::SetCurrentTime(TimeTick t) {
   InvalidateRect(panelWindow, nullptr, FALSE);
 }
 
-void LumatideDlg::Reload() {
+void LumatideDlg::Reload() noexcept {
   Interval scratch = NEVER;
   texture->UpdateCache(currentTime, scratch);
   LoadControls();
 }
 
-void LumatideDlg::DeletePanel() { delete this; }
+void LumatideDlg::DeletePanel() noexcept { delete this; }
 
-void LumatideDlg::ActivatePanel(int on) {
+void LumatideDlg::ActivatePanel(int on) noexcept {
   for (IColorSwatch* s : swatch) {
     if (s) s->Activate(on);
   }
 }
 
-void LumatideDlg::LoadControls() {
+void LumatideDlg::LoadControls() noexcept {
   if (!texture) return;
   Interval scratch = NEVER;
   texture->UpdateCache(currentTime, scratch);
-  // Notify flag 0: loading the controls must not come back as an edit.
-  const float values[4] = {texture->uxPhase, texture->uxIter, texture->vyPhase, texture->vyIter};
-  for (int i = 0; i < 4; ++i) {
-    if (spinner[i]) spinner[i]->SetValue(values[i], 0);
-  }
-  for (int i = 0; i < 2; ++i) {
-    if (swatch[i]) swatch[i]->SetColor(PackRGB(texture->inputColor[i]), 0);
+  const bool loaded = CompletesWithinMemory([&] {
+    // Notify flag 0: loading the controls must not come back as an edit.
+    const float values[4] = {texture->uxPhase, texture->uxIter, texture->vyPhase,
+                             texture->vyIter};
+    for (int i = 0; i < 4; ++i) {
+      if (spinner[i]) spinner[i]->SetValue(values[i], 0);
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (swatch[i]) swatch[i]->SetColor(PackRGB(texture->inputColor[i]), 0);
+    }
+  });
+  if (!loaded) {
+    MarkControlsStale();
+    return;
   }
   UpdateSubMapNames();
 }
@@ -108,7 +128,7 @@ void LumatideDlg::RefreshEditorDisplay() {
 
 // Each channel clamped into [0, 1], then times 255 rounded half up in double precision, so an
 // unclamped setter value cannot wrap to a wrong byte.
-DWORD LumatideDlg::PackRGB(Color c) {
+DWORD LumatideDlg::PackRGB(Color c) noexcept {
   auto byte = [](float x) -> DWORD {
     if (!(x >= 0.0f)) x = 0.0f;
     if (x > 1.0f) x = 1.0f;
@@ -119,7 +139,8 @@ DWORD LumatideDlg::PackRGB(Color c) {
   return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16;
 }
 
-INT_PTR LumatideDlg::PanelWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR LumatideDlg::PanelWndProc(HWND window, UINT message, WPARAM wParam,
+                                  LPARAM lParam) noexcept {
   LumatideDlg* dlg = nullptr;
   if (message == WM_INITDIALOG) {
     dlg = reinterpret_cast<LumatideDlg*>(lParam);
@@ -131,7 +152,20 @@ INT_PTR LumatideDlg::PanelWndProc(HWND window, UINT message, WPARAM wParam, LPAR
     if (!dlg) return 0;
   }
   dlg->inMessage = 1;
-  const INT_PTR result = dlg->PanelProc(window, message, wParam, lParam);
+  INT_PTR result = FALSE;
+  if (!CompletesWithinMemory([&] { result = dlg->PanelProc(window, message, wParam, lParam); })) {
+    if (message == WM_INITDIALOG) {
+      dlg->complete = false;
+    } else {
+      dlg->Recover();
+    }
+  }
   dlg->inMessage = 0;
   return result;
+}
+
+void LumatideDlg::Recover() noexcept {
+  texture->validInterval.SetEmpty();
+  CompletesWithinMemory([&] { RefreshEditorDisplay(); });
+  MarkControlsStale();
 }

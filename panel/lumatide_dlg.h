@@ -2,38 +2,45 @@
 // The texture's parameter panel in the material editor.
 #include "host/custom_controls.h"
 #include "host/editor.h"
+#include "host/memory_policy.h"
 #include "host/winapi.h"
 #include "texture/lumatide_panel.h"
 
 class LumatideDlg final : public LumatidePanel {
  public:
-  // The texture's panel factory: a new panel, or none when it cannot be allocated.
+  // The texture's panel factory: a new panel, or none when it, its page's controls or what
+  // the host makes for it cannot be made; nothing of a panel not made is left.
   static LumatidePanel* Create(HWND editorWindow, MtlEditorParams* editorParams,
-                               Lumatide* texture);
-  LumatideDlg(HWND editorWindow, MtlEditorParams* editorParams, Lumatide* texture);
+                               Lumatide* texture) noexcept;
+  // Makes the coordinate panel and the page; complete tells whether all of it was made.
+  LumatideDlg(HWND editorWindow, MtlEditorParams* editorParams, Lumatide* texture) noexcept;
   ~LumatideDlg();
   LumatideDlg(const LumatideDlg&) = delete;
   LumatideDlg& operator=(const LumatideDlg&) = delete;
 
-  Class_ID GetClassIdentity() override;
-  void AttachTexture(ReferenceTarget* target) override;
-  ReferenceTarget* GetTexture() override;
-  void SetCurrentTime(TimeTick t) override;
-  void Reload() override;
-  void DeletePanel() override;
-  void ActivatePanel(int on) override;
+  Class_ID GetClassIdentity() noexcept override;
+  void AttachTexture(ReferenceTarget* target) noexcept override;
+  ReferenceTarget* GetTexture() noexcept override;
+  void SetCurrentTime(TimeTick t) noexcept override;
+  void Reload() noexcept override;
+  void DeletePanel() noexcept override;
+  void ActivatePanel(int on) noexcept override;
 
   // What the texture calls on its panel.
-  bool InMessage() const override;
-  void MarkControlsStale() override;
-  void LoadControls() override;
-  void UpdateSubMapNames() override;
+  bool InMessage() const noexcept override;
+  void MarkControlsStale() noexcept override;
+  void LoadControls() noexcept override;
+  void UpdateSubMapNames() noexcept override;
 
   void RefreshEditorDisplay();
-  static DWORD PackRGB(Color c);
+  static DWORD PackRGB(Color c) noexcept;
 
+  // The page's messages; may throw std::bad_alloc, which PanelWndProc catches.
   INT_PTR PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static INT_PTR PanelWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static INT_PTR PanelWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  // After a message whose handling ran out of memory: the texture reads its block again, the
+  // viewports and the editor render again, the controls reload at the next paint.
+  void Recover() noexcept;
 
   HWND editorWindow = nullptr;
   MtlEditorParams* editorParams = nullptr;
@@ -45,4 +52,6 @@ class LumatideDlg final : public LumatidePanel {
   EditorPanel* coordPanel = nullptr;
   int inMessage = 0;
   int controlsValid = 0;
+  // Whether the page's controls and what the host made for the panel were all made.
+  bool complete = true;
 };

@@ -25,16 +25,25 @@ const char* const COLOR_CHANGE = "Color Change";
 INT_PTR LumatideDlg::PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
+      // A control that cannot be had leaves the panel incomplete, and so not made.
       for (int i = 0; i < 4; ++i) {
         const SpinnerBinding& b = SPINNERS[i];
         spinner[i] =
             SetupFloatSpinner(window, b.spinId, b.editId, 0.0f, b.maximum, b.placeholder, 0.1f);
+        if (!spinner[i]) {
+          complete = false;
+          return TRUE;
+        }
         if (i == 1 || i == 3) spinner[i]->SetScale(0.01f);
       }
       for (int i = 0; i < 2; ++i) {
         const CStr name = texture->GetSubTexmapSlotName(i);
         swatch[i] = GetIColorSwatch(GetDlgItem(window, IDC_HIGH_SWATCH + i),
                                     PackRGB(texture->inputColor[i]), name.data());
+        if (!swatch[i]) {
+          complete = false;
+          return TRUE;
+        }
       }
       return TRUE;
 

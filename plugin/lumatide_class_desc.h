@@ -7,12 +7,12 @@ class LumatideClassDesc : public ClassDesc {
   // Hands the texture its panel factory.
   LumatideClassDesc();
 
-  int IsPublicClass() override;
-  ReferenceTarget* CreateInstance(int loading) override;
-  const char* DisplayName() override;
-  SClass_ID SuperClassCode() override;
-  Class_ID ClassIdentity() override;
-  const char* CategoryName() override;
+  int IsPublicClass() noexcept override;
+  ReferenceTarget* CreateInstance(int loading) noexcept override;
+  const char* DisplayName() noexcept override;
+  SClass_ID SuperClassCode() noexcept override;
+  Class_ID ClassIdentity() noexcept override;
+  const char* CategoryName() noexcept override;
 };
 
 extern LumatideClassDesc lumatideDesc;

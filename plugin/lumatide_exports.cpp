@@ -1,6 +1,7 @@
 // The library's entry function and its four exports, the whole of what the host sees before
 // any texture exists.
 #include "host/custom_controls.h"
+#include "host/memory_policy.h"
 #include "plugin/lumatide_class_desc.h"
 #include "texture/lumatide_identity.h"
 
@@ -13,20 +14,28 @@ namespace {
 int controlsInitialized = 0;
 }  // namespace
 
-LUMATIDE_EXPORT BOOL DllMain(HINSTANCE instance, DWORD, void*) {
+LUMATIDE_EXPORT BOOL DllMain(HINSTANCE instance, DWORD, void*) noexcept {
   hInstance = instance;
   if (!controlsInitialized) {
+    // Controls that cannot be registered refuse the attach; the next one tries again.
+    const bool initialized = CompletesWithinMemory([] {
+      InitCustomControls(hInstance);
+      InitCommonControls();
+    });
+    if (!initialized) return FALSE;
     controlsInitialized = 1;
-    InitCustomControls(hInstance);
-    InitCommonControls();
   }
   return TRUE;
 }
 
-LUMATIDE_EXPORT const char* LibDescription() { return "Lumatide 1.0 Material -- Orbenvale 97"; }
+LUMATIDE_EXPORT const char* LibDescription() noexcept {
+  return "Lumatide 1.0 Material -- Orbenvale 97";
+}
 
-LUMATIDE_EXPORT int LibNumberClasses() { return 1; }
+LUMATIDE_EXPORT int LibNumberClasses() noexcept { return 1; }
 
-LUMATIDE_EXPORT ClassDesc* LibClassDesc(int i) { return i == 0 ? &lumatideDesc : nullptr; }
+LUMATIDE_EXPORT ClassDesc* LibClassDesc(int i) noexcept {
+  return i == 0 ? &lumatideDesc : nullptr;
+}
 
-LUMATIDE_EXPORT DWORD LibVersion() { return 110; }
+LUMATIDE_EXPORT DWORD LibVersion() noexcept { return 110; }

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "host/memory_policy.h"
 #include "standin/param_queries.h"
 
 namespace {
@@ -96,10 +97,9 @@ void BuiltInMap::ResetToDefaults() {
   for (std::size_t i = 0; i < colors.size(); ++i) {
     params.push_back({TYPE_COLOR, nullptr, 1, static_cast<std::uint32_t>(i)});
   }
-  ReplaceReference(kind.blockSlot,
-                   CreateParameterBlock(params.data(), static_cast<int>(params.size()),
-                                        BLOCK_VERSION),
-                   1);
+  InstallMade(*this, kind.blockSlot,
+              CreateParameterBlock(params.data(), static_cast<int>(params.size()),
+                                   BLOCK_VERSION));
   for (std::size_t i = 0; i < colors.size(); ++i) {
     SetColor(static_cast<int>(i), kind.defaultColors[i], 0);
   }

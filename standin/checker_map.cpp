@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/float_convert.h"
+#include "host/memory_policy.h"
 
 namespace {
 constexpr const char* COLOR_NAMES[CheckerMap::COLOR_COUNT] = {"Color 1", "Color 2"};
@@ -19,7 +20,9 @@ int HalfTileParity(float x) {
 float Mean(const Color& c) { return (c.r + c.g + c.b) / 3.0f; }
 }  // namespace
 
-CheckerMap::CheckerMap() : BuiltInMap(CHECKER_KIND, color) { ResetToDefaults(); }
+CheckerMap::CheckerMap() : BuiltInMap(CHECKER_KIND, color) {
+  ConstructOrRelease(*this, [&] { ResetToDefaults(); });
+}
 
 CStr CheckerMap::SubAnimName(int i) {
   return i == 0 ? "Coordinates" : BuiltInMap::SubAnimName(i);
@@ -49,7 +52,7 @@ void CheckerMap::ResetToDefaults() {
   if (coordGen) {
     coordGen->ResetToDefaults();
   } else {
-    ReplaceReference(0, GetNewDefaultUVGen(), 1);
+    InstallMade(*this, 0, GetNewDefaultUVGen());
   }
   BuiltInMap::ResetToDefaults();
 }

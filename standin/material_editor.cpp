@@ -66,7 +66,8 @@ EditorPanel* MaterialEditor::OpenTexture(MtlBase* t) {
     CloseTexture();
     return nullptr;
   }
-  if (t == texture) return panel;
+  // A texture whose panel could not be made is asked again.
+  if (t == texture && panel) return panel;
   if (panel && panel->GetClassIdentity() == t->ClassID()) {
     movingPanel = true;
     ReplaceReference(0, t, 0);

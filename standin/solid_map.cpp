@@ -1,5 +1,6 @@
 #include "standin/solid_map.h"
 
+#include "host/memory_policy.h"
 #include "host/shading_context.h"
 
 namespace {
@@ -8,7 +9,9 @@ constexpr BuiltInMap::Kind SOLID_KIND{"Solid", SOLID_MAP_CLASS_ID, 0, COLOR_NAME
                                       {&SolidMap::DEFAULT_COLOR, 1}};
 }  // namespace
 
-SolidMap::SolidMap() : BuiltInMap(SOLID_KIND, {&color, 1}) { ResetToDefaults(); }
+SolidMap::SolidMap() : BuiltInMap(SOLID_KIND, {&color, 1}) {
+  ConstructOrRelease(*this, [&] { ResetToDefaults(); });
+}
 
 ReferenceTarget* SolidMap::Clone(RemapDir& remap) {
   return CopyInto(new SolidMap(), remap);

@@ -1,6 +1,9 @@
 #include "standin/undo_stack.h"
 
+#include <new>
 #include <utility>
+
+#include "standin/make_room.h"
 
 UndoStack& UndoStack::Instance() {
   static UndoStack stack;
@@ -11,7 +14,19 @@ void UndoStack::Begin() { holds.emplace_back(); }
 
 void UndoStack::Accept(const char* name) {
   if (holds.empty()) return;
-  Entry entry{name ? name : "", {}};
+  Entry entry;
+  try {
+    // Everything the entry needs is allocated before any record moves.
+    std::size_t count = 0;
+    for (const Records& hold : holds) count += hold.size();
+    entry.name = name ? name : "";
+    entry.records.reserve(count);
+    MakeRoomForOne(done);
+  } catch (const std::bad_alloc&) {
+    // The gesture still ends, though it cannot be undone.
+    holds.pop_back();
+    throw;
+  }
   for (Records& hold : holds) {
     for (auto& r : hold) entry.records.push_back(std::move(r));
     hold.clear();

@@ -3,9 +3,9 @@
 // the call as any other failure does.
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <optional>
 
+#include "host/memory_policy.h"
 #include "host/winapi.h"
 #include "standin/dialog_builder.h"
 #include "standin/window_system.h"
@@ -13,16 +13,6 @@
 namespace {
 WindowSystem& Windows() { return WindowSystem::Instance(); }
 int commonControlsCalls = 0;
-
-// call's result, or failed when it runs out of memory.
-template <typename Result, typename Call>
-Result OrFailed(Result failed, Call call) noexcept {
-  try {
-    return call();
-  } catch (const std::bad_alloc&) {
-    return failed;
-  }
-}
 }  // namespace
 
 int InitCommonControlsCalls() { return commonControlsCalls; }
@@ -40,7 +30,7 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index) {
 HWND GetDlgItem(HWND dialog, int id) { return Windows().Child(dialog, id); }
 
 BOOL SetDlgItemTextA(HWND dialog, int id, const char* text) {
-  return OrFailed(FALSE, [&] {
+  return WithinMemoryOr(FALSE, [&] {
     return Windows().SetText(Windows().Child(dialog, id), text ? text : "") ? TRUE : FALSE;
   });
 }
@@ -48,7 +38,7 @@ BOOL SetDlgItemTextA(HWND dialog, int id, const char* text) {
 UINT GetDlgItemTextA(HWND dialog, int id, char* text, int capacity) {
   if (!text || capacity <= 0) return 0;
   text[0] = '\0';
-  return OrFailed(UINT{0}, [&]() -> UINT {
+  return WithinMemoryOr(UINT{0}, [&]() -> UINT {
     const std::optional<Window> w = Windows().Find(Windows().Child(dialog, id));
     if (!w) return 0;
     // Cut to fit, always terminated.
@@ -65,11 +55,13 @@ BOOL InvalidateRect(HWND window, const RECT*, BOOL erase) {
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return OrFailed(FALSE, [&] { return Windows().Post(window, message, wParam, lParam) ? TRUE : FALSE; });
+  return WithinMemoryOr(
+      FALSE, [&] { return Windows().Post(window, message, wParam, lParam) ? TRUE : FALSE; });
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return OrFailed(LRESULT{0}, [&] { return Windows().Send(window, message, wParam, lParam); });
+  return WithinMemoryOr(LRESULT{0},
+                        [&] { return Windows().Send(window, message, wParam, lParam); });
 }
 
 void InitCommonControls() { ++commonControlsCalls; }
@@ -77,11 +69,12 @@ void InitCommonControls() { ++commonControlsCalls; }
 BOOL DestroyWindow(HWND window) { return Windows().Destroy(window) ? TRUE : FALSE; }
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-  return OrFailed(HWND{}, [&] { return Windows().NextTabStop(dialog, control, previous != FALSE); });
+  return WithinMemoryOr(HWND{},
+                        [&] { return Windows().NextTabStop(dialog, control, previous != FALSE); });
 }
 
 BOOL MapDialogRect(HWND dialog, RECT* rect) {
-  return OrFailed(FALSE, [&] {
+  return WithinMemoryOr(FALSE, [&] {
     const std::optional<Window> w = Windows().Find(dialog);
     if (!rect || !w || w->baseUnitX == 0) return FALSE;
     *rect = DialogUnitsToPixels(*rect, DialogBaseUnits{w->baseUnitX, w->baseUnitY});

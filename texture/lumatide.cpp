@@ -16,22 +16,25 @@ float Mono(const Color& c) {
 }
 }  // namespace
 
+// A texture that cannot be made whole is not made: what it had installed goes with it.
 Lumatide::Lumatide() {
   validInterval.SetEmpty();
   sampler.owner = this;
-  ResetToDefaults();
+  ConstructOrRelease(*this, [&] { Reset(); });
 }
 
 Lumatide::~Lumatide() { DiscardDisplayHandle(); }
 
-void Lumatide::DeleteThis() { delete this; }
-void Lumatide::GetTypeName(CStr& s) { s = "Lumatide"; }
-Class_ID Lumatide::ClassID() { return LUMATIDE_CLASS_ID; }
-SClass_ID Lumatide::SuperClassCode() { return TEXMAP_CLASS_CODE; }
+void Lumatide::DeleteThis() noexcept { delete this; }
+void Lumatide::GetTypeName(CStr& s) noexcept {
+  CompletesWithinMemory([&] { s = "Lumatide"; });
+}
+Class_ID Lumatide::ClassID() noexcept { return LUMATIDE_CLASS_ID; }
+SClass_ID Lumatide::SuperClassCode() noexcept { return TEXMAP_CLASS_CODE; }
 
-int Lumatide::NumRefs() { return 4; }
+int Lumatide::NumRefs() noexcept { return 4; }
 
-ReferenceTarget* Lumatide::GetReference(int i) {
+ReferenceTarget* Lumatide::GetReference(int i) noexcept {
   switch (i) {
     case 0: return coordGen;
     case 1: return paramBlock;
@@ -42,7 +45,7 @@ ReferenceTarget* Lumatide::GetReference(int i) {
 }
 
 // A target of the wrong kind is not taken: the slot reads back as none, which the host sees.
-void Lumatide::SetReference(int i, ReferenceTarget* target) {
+void Lumatide::SetReference(int i, ReferenceTarget* target) noexcept {
   switch (i) {
     case 0: coordGen = dynamic_cast<UVGen*>(target); break;
     case 1: paramBlock = dynamic_cast<IParamBlock*>(target); break;
@@ -79,17 +82,17 @@ ColorA Lumatide::PreviewColor(float u, float v) {
   return BlendColors(t, inputColor[0], inputColor[1]);
 }
 
-ColorA Lumatide::EvaluateColor(ShadingContext& sc) {
+ColorA Lumatide::EvaluateColor(ShadingContext& sc) noexcept {
   if (const int id = GetGBufferId()) sc.SetGBufferId(id);
   return coordGen->SampleColor(sc, &sampler, 1);
 }
 
-float Lumatide::EvaluateMono(ShadingContext& sc) {
+float Lumatide::EvaluateMono(ShadingContext& sc) noexcept {
   if (const int id = GetGBufferId()) sc.SetGBufferId(id);
   return coordGen->SampleMono(sc, &sampler, 1);
 }
 
-Vector3 Lumatide::EvaluateBump(ShadingContext& sc) {
+Vector3 Lumatide::EvaluateBump(ShadingContext& sc) noexcept {
   if (const int id = GetGBufferId()) sc.SetGBufferId(id);
   Vector3 dP[2];
   coordGen->GetBumpVectors(sc, dP);

@@ -9,19 +9,20 @@ class Lumatide;
 class LumatidePanel : public EditorPanel {
  public:
   // Whether the panel is inside its own message handling: a change then comes from its edit.
-  virtual bool InMessage() const = 0;
+  virtual bool InMessage() const noexcept = 0;
   // The controls may no longer show the texture's values: reload them at the next paint.
-  virtual void MarkControlsStale() = 0;
-  // Copies the texture's values at the panel's time into the controls.
-  virtual void LoadControls() = 0;
-  // Shows the sub-maps' names on the map buttons.
-  virtual void UpdateSubMapNames() = 0;
+  virtual void MarkControlsStale() noexcept = 0;
+  // Copies the texture's values at the panel's time into the controls; when memory runs out
+  // on the way, the controls are marked stale instead.
+  virtual void LoadControls() noexcept = 0;
+  // Shows the sub-maps' names on the map buttons, or marks the controls stale, as above.
+  virtual void UpdateSubMapNames() noexcept = 0;
 
  protected:
   ~LumatidePanel() = default;
 };
 
-// Makes the panel of texture in the editor, or none when it cannot be allocated. The texture
-// learns of the panel only when this returns.
+// Makes the panel of texture in the editor, or none when it cannot be made whole (nothing of
+// it is then left). The texture learns of the panel only when this returns.
 using LumatidePanelFactory = LumatidePanel* (*)(HWND editorWindow, MtlEditorParams* editorParams,
-                                                Lumatide* texture);
+                                                Lumatide* texture) noexcept;

@@ -6,14 +6,19 @@ const ParamBlockDescID PARAM_DESCRIPTORS[PARAM_COUNT] = {
     {TYPE_FLOAT, nullptr, 1, PARAM_VY_PHASE}, {TYPE_FLOAT, nullptr, 1, PARAM_VY_ITER},
 };
 
-void Lumatide::ResetToDefaults() {
+void Lumatide::ResetToDefaults() noexcept {
+  // Where memory ran out the reset stops; the cache reads whatever the block then holds.
+  if (!CompletesWithinMemory([&] { Reset(); })) validInterval.SetEmpty();
+}
+
+void Lumatide::Reset() {
   if (coordGen) {
     coordGen->ResetToDefaults();
   } else {
-    ReplaceReference(0, GetNewDefaultUVGen(), 1);
+    InstallMade(*this, 0, GetNewDefaultUVGen());
   }
-  ReplaceReference(1, CreateParameterBlock(PARAM_DESCRIPTORS, PARAM_COUNT, PARAM_BLOCK_VERSION),
-                   1);
+  InstallMade(*this, 1,
+              CreateParameterBlock(PARAM_DESCRIPTORS, PARAM_COUNT, PARAM_BLOCK_VERSION));
   validInterval.SetEmpty();
   DeleteReference(2);
   DeleteReference(3);
@@ -50,7 +55,7 @@ void Lumatide::SetVYIter(float v, TimeTick t) {
   paramBlock->SetValue(PARAM_VY_ITER, t, v);
 }
 
-void Lumatide::UpdateCache(TimeTick t, Interval& valid) {
+void Lumatide::UpdateCache(TimeTick t, Interval& valid) noexcept {
   if (!validInterval.InInterval(t)) {
     validInterval = FOREVER;
     coordGen->UpdateCache(t, validInterval);
@@ -69,7 +74,7 @@ void Lumatide::UpdateCache(TimeTick t, Interval& valid) {
   valid = valid & validInterval;
 }
 
-Interval Lumatide::ValidityAt(TimeTick t) {
+Interval Lumatide::ValidityAt(TimeTick t) noexcept {
   Interval scratch = NEVER;
   UpdateCache(t, scratch);
   return validInterval;

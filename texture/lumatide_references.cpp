@@ -4,22 +4,24 @@
 
 #include "texture/lumatide.h"
 
-int Lumatide::SubAnimCount() { return 4; }
+int Lumatide::SubAnimCount() noexcept { return 4; }
 
-Animatable* Lumatide::SubAnimAt(int i) { return GetReference(i); }
+Animatable* Lumatide::SubAnimAt(int i) noexcept { return GetReference(i); }
 
-CStr Lumatide::SubAnimName(int i) {
-  switch (i) {
-    case 0: return "Coordinates";
-    case 1: return "Parameters";
-    default: return GetSubTexmapTVName(i - 2);
-  }
+CStr Lumatide::SubAnimName(int i) noexcept {
+  return WithinMemoryOr(CStr(), [&]() -> CStr {
+    switch (i) {
+      case 0: return "Coordinates";
+      case 1: return "Parameters";
+      default: return GetSubTexmapTVName(i - 2);
+    }
+  });
 }
 
-int Lumatide::SubAnimToRef(int i) { return i; }
+int Lumatide::SubAnimToRef(int i) noexcept { return i; }
 
 RefResult Lumatide::OnReferenceMessage(Interval, ReferenceTarget* sender, PartID& partId,
-                                       RefMessage message) {
+                                       RefMessage message) noexcept {
   switch (message) {
     case REFMSG_CHANGE:
       validInterval.SetEmpty();
@@ -31,7 +33,9 @@ RefResult Lumatide::OnReferenceMessage(Interval, ReferenceTarget* sender, PartID
     case REFMSG_GET_PARAM_NAME: {
       auto* query = reinterpret_cast<ParamNameQuery*>(partId);
       const auto index = static_cast<std::uint32_t>(query->index);
-      if (index < PARAM_COUNT) query->name = LUMATIDE_PARAMS[index].name;
+      if (index < PARAM_COUNT) {
+        CompletesWithinMemory([&] { query->name = LUMATIDE_PARAMS[index].name; });
+      }
       return REF_STOP;
     }
     case REFMSG_GET_PARAM_DIM: {
@@ -49,54 +53,71 @@ RefResult Lumatide::OnReferenceMessage(Interval, ReferenceTarget* sender, PartID
   return REF_SUCCEED;
 }
 
-ReferenceTarget* Lumatide::Clone(RemapDir& remap) {
-  auto* copy = new (std::nothrow) Lumatide();
-  if (!copy) return nullptr;
-  copy->MtlBase::operator=(*this);
-  copy->ReplaceReference(0, remap.Map(coordGen), 1);
-  copy->ReplaceReference(1, remap.Map(paramBlock), 1);
-  copy->inputColor[0] = inputColor[0];
-  copy->inputColor[1] = inputColor[1];
-  copy->uxPhase = uxPhase;
-  copy->uxIter = uxIter;
-  copy->vyPhase = vyPhase;
-  copy->vyIter = vyIter;
-  copy->validInterval.SetEmpty();
-  for (int i = 0; i < 2; ++i) {
-    copy->inputMap[i] = nullptr;
-    if (inputMap[i]) copy->ReplaceReference(i + 2, remap.Map(inputMap[i]), 1);
-  }
-  return copy;
+// A copy that cannot be made whole is not made: the half-made one goes, and what the
+// directory copied for it stays the directory's.
+ReferenceTarget* Lumatide::Clone(RemapDir& remap) noexcept {
+  Lumatide* copy = nullptr;
+  const bool made = CompletesWithinMemory([&] {
+    copy = new Lumatide();
+    copy->MtlBase::operator=(*this);
+    copy->InstallMapped(0, remap, coordGen);
+    copy->InstallMapped(1, remap, paramBlock);
+    copy->inputColor[0] = inputColor[0];
+    copy->inputColor[1] = inputColor[1];
+    copy->uxPhase = uxPhase;
+    copy->uxIter = uxIter;
+    copy->vyPhase = vyPhase;
+    copy->vyIter = vyIter;
+    copy->validInterval.SetEmpty();
+    for (int i = 0; i < 2; ++i) {
+      copy->inputMap[i] = nullptr;
+      if (inputMap[i]) copy->InstallMapped(i + 2, remap, inputMap[i]);
+    }
+  });
+  if (made) return copy;
+  if (copy) copy->DeleteMe();
+  return nullptr;
 }
 
-unsigned int Lumatide::CoordRequirements(int i) { return coordGen->Requirements(i); }
+void Lumatide::InstallMapped(int i, RemapDir& remap, ReferenceTarget* source) {
+  ReferenceTarget* mapped = remap.Map(source);
+  if (!mapped) throw std::bad_alloc();
+  ReplaceReference(i, mapped, 1);
+}
 
-int Lumatide::SubMapCount() { return 2; }
+unsigned int Lumatide::CoordRequirements(int i) noexcept { return coordGen->Requirements(i); }
 
-TextureMap* Lumatide::GetSubMap(int i) { return (i == 0 || i == 1) ? inputMap[i] : nullptr; }
+int Lumatide::SubMapCount() noexcept { return 2; }
 
-void Lumatide::SetSubMap(int i, TextureMap* map) {
-  ReplaceReference(i + 2, map, 1);
+TextureMap* Lumatide::GetSubMap(int i) noexcept {
+  return (i == 0 || i == 1) ? inputMap[i] : nullptr;
+}
+
+void Lumatide::SetSubMap(int i, TextureMap* map) noexcept {
+  // A map that cannot be installed leaves the slot, and so the buttons, as they were.
+  if (!CompletesWithinMemory([&] { ReplaceReference(i + 2, map, 1); })) return;
   if (panel) panel->UpdateSubMapNames();
 }
 
-CStr Lumatide::GetSubTexmapSlotName(int i) {
-  switch (i) {
-    case 0: return "High";
-    case 1: return "Low";
-    default: return "";
-  }
+CStr Lumatide::GetSubTexmapSlotName(int i) noexcept {
+  return WithinMemoryOr(CStr(), [&]() -> CStr {
+    switch (i) {
+      case 0: return "High";
+      case 1: return "Low";
+      default: return "";
+    }
+  });
 }
 
 // The maps trade slots in place: both stay referenced, so the framework is not involved.
-void Lumatide::SwapInputs() {
+void Lumatide::SwapInputs() noexcept {
   std::swap(inputColor[0], inputColor[1]);
   std::swap(inputMap[0], inputMap[1]);
   paramBlock->ExchangeParameters(PARAM_HIGH, PARAM_LOW);
 }
 
-void Lumatide::CoordPassThrough1(DWORD x) { coordGen->PassThrough1(x); }
-int Lumatide::CoordPassThrough2() { return coordGen->PassThrough2(); }
-void Lumatide::CoordPassThrough3(DWORD x) {
+void Lumatide::CoordPassThrough1(DWORD x) noexcept { coordGen->PassThrough1(x); }
+int Lumatide::CoordPassThrough2() noexcept { return coordGen->PassThrough2(); }
+void Lumatide::CoordPassThrough3(DWORD x) noexcept {
   if (coordGen) coordGen->PassThrough3(x);
 }

@@ -25,9 +25,8 @@
 #include "standin/uvgen_panel.h"
 #include "standin/window_system.h"
 #include "support/panel_leftovers.h"
+#include "support/plugin_code.h"
 #include "texture/lumatide.h"
-
-extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, void* reserved);
 
 namespace panel_test {
 
@@ -35,13 +34,6 @@ constexpr int SPINNER_IDS[4] = {IDC_UX_PHASE_SPIN, IDC_UX_ITER_SPIN, IDC_VY_PHAS
                                 IDC_VY_ITER_SPIN};
 constexpr int SWATCH_IDS[2] = {IDC_HIGH_SWATCH, IDC_LOW_SWATCH};
 constexpr const char* UNDEFINED = "[ Undefined ]";
-
-// The plug-in's code is linked into this program: attach it as the loader attaches
-// lumatide.DLT, so the editor finds template 1038 in this program's own resources.
-inline void AttachPluginCode() {
-  static const int inThisProgram = 0;
-  DllMain(ModuleOfAddress(&inThisProgram), DLL_PROCESS_ATTACH, nullptr);
-}
 
 // Refers to a texture as a material using it would, and notes each change message with what
 // the editor and the viewport had seen of the edit by then.

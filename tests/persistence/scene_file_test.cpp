@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "persistence/scene_support.h"
+#include "standin/chunk_writer.h"
 #include "support/case_name.h"
 #include "support/scene_builder.h"
+#include "support/scene_support.h"
 #include "support/temp_folder.h"
 #include "texture/lumatide_identity.h"
 

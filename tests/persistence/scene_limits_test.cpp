@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "persistence/scene_support.h"
 #include "support/case_name.h"
 #include "support/scene_builder.h"
+#include "support/scene_support.h"
 #include "texture/lumatide_identity.h"
 
 namespace {

@@ -1,0 +1,13 @@
+#pragma once
+// For programs that link the plug-in's code itself rather than loading lumatide.DLT.
+#include "host/winapi.h"
+#include "standin/module_resources.h"
+
+extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, void* reserved) noexcept;
+
+// Attaches the plug-in's code as the loader attaches lumatide.DLT, so the editor finds
+// template 1038 in this program's own resources.
+inline void AttachPluginCode() {
+  static const int inThisProgram = 0;
+  DllMain(ModuleOfAddress(&inThisProgram), DLL_PROCESS_ATTACH, nullptr);
+}
