@@ -115,7 +115,7 @@ void LumatideDlg::LoadControls() noexcept {
     }
   });
   if (!loaded) {
-    MarkControlsStale();
+    ControlsNotLoaded();
     return;
   }
   UpdateSubMapNames();

@@ -41,6 +41,8 @@ class LumatideDlg final : public LumatidePanel {
   // After a message whose handling ran out of memory: the texture reads its block again, the
   // viewports and the editor render again, the controls reload at the next paint.
   void Recover() noexcept;
+  // Controls that could not be loaded are loaded at a later paint.
+  void ControlsNotLoaded() noexcept;
 
   HWND editorWindow = nullptr;
   MtlEditorParams* editorParams = nullptr;
@@ -52,6 +54,7 @@ class LumatideDlg final : public LumatidePanel {
   EditorPanel* coordPanel = nullptr;
   int inMessage = 0;
   int controlsValid = 0;
+  int painting = 0;  // inside the page's WM_PAINT
   // Whether the page's controls and what the host made for the panel were all made.
   bool complete = true;
 };

@@ -11,14 +11,26 @@ void LumatideDlg::MarkControlsStale() noexcept {
   InvalidateRect(panelWindow, nullptr, FALSE);
 }
 
+// A name that cannot be made or that the window system cannot take is shown later.
 void LumatideDlg::UpdateSubMapNames() noexcept {
   static constexpr int BUTTONS[2] = {IDC_HIGH_MAP, IDC_LOW_MAP};
-  const bool shown = CompletesWithinMemory([&] {
-    for (int i = 0; i < 2; ++i) {
+  bool shown = true;
+  for (int i = 0; i < 2; ++i) {
+    shown = WithinMemoryOr(false, [&] {
       TextureMap* map = texture->inputMap[i];
       const CStr name = map ? map->GetFullName() : CStr("[ Undefined ]");
-      SetDlgItemTextA(panelWindow, BUTTONS[i], name.data());
-    }
-  });
-  if (!shown) MarkControlsStale();
+      return SetDlgItemTextA(panelWindow, BUTTONS[i], name.data()) != FALSE;
+    }) && shown;
+  }
+  if (!shown) ControlsNotLoaded();
+}
+
+// Outside a paint the page asks for one. A paint that could not load them leaves them to the
+// next paint without asking again, so memory that stays short cannot keep the page painting.
+void LumatideDlg::ControlsNotLoaded() noexcept {
+  if (painting) {
+    controlsValid = 0;
+  } else {
+    MarkControlsStale();
+  }
 }

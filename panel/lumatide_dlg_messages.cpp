@@ -50,7 +50,9 @@ INT_PTR LumatideDlg::PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_PAINT:
       if (!controlsValid) {
         controlsValid = 1;
+        painting = 1;
         Reload();
+        painting = 0;
       }
       return FALSE;
 

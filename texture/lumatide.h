@@ -79,7 +79,8 @@ class Lumatide : public TextureMap {
   // May throw std::bad_alloc, as the host's NotifyDependents may.
   void NotifyChanged();
 
-  void SwapInputs() noexcept;
+  // May throw std::bad_alloc, as the block's exchange may; nothing has then changed.
+  void SwapInputs();
   void DiscardDisplayHandle() noexcept;
   // The preview bitmap, or none when it cannot be made.
   Bitmap* BuildPreviewBitmap(int size) noexcept;

@@ -12,10 +12,10 @@ class LumatidePanel : public EditorPanel {
   virtual bool InMessage() const noexcept = 0;
   // The controls may no longer show the texture's values: reload them at the next paint.
   virtual void MarkControlsStale() noexcept = 0;
-  // Copies the texture's values at the panel's time into the controls; when memory runs out
-  // on the way, the controls are marked stale instead.
+  // Copies the texture's values at the panel's time into the controls; what cannot be shown
+  // for want of memory is shown at a later paint.
   virtual void LoadControls() noexcept = 0;
-  // Shows the sub-maps' names on the map buttons, or marks the controls stale, as above.
+  // Shows the sub-maps' names on the map buttons, or at a later paint, as above.
   virtual void UpdateSubMapNames() noexcept = 0;
 
  protected:

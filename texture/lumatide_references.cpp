@@ -109,11 +109,12 @@ CStr Lumatide::GetSubTexmapSlotName(int i) noexcept {
   });
 }
 
-// The maps trade slots in place: both stay referenced, so the framework is not involved.
-void Lumatide::SwapInputs() noexcept {
+// The maps trade slots in place: both stay referenced, so the framework is not involved. The
+// block goes first: when it cannot exchange, nothing has changed.
+void Lumatide::SwapInputs() {
+  paramBlock->ExchangeParameters(PARAM_HIGH, PARAM_LOW);
   std::swap(inputColor[0], inputColor[1]);
   std::swap(inputMap[0], inputMap[1]);
-  paramBlock->ExchangeParameters(PARAM_HIGH, PARAM_LOW);
 }
 
 void Lumatide::CoordPassThrough1(DWORD x) noexcept { coordGen->PassThrough1(x); }

@@ -215,6 +215,29 @@ const Operation OPERATIONS[] = {
        w.texture->GetDisplayHandle(0, w.viewport);
      },
      true},
+    {"PanelSwap",
+     [](World& w) {
+       w.editor->OpenTexture(w.texture);
+       Pump();
+     },
+     [](World& w) {
+       const Color high = w.texture->inputColor[0];
+       const TextureMap* highMap = w.texture->inputMap[0];
+       SendMessageA(w.Panel()->panelWindow, WM_COMMAND, IDC_SWAP, 0);
+       return w.texture->inputColor[1] == high && w.texture->inputMap[1] == highMap;
+     },
+     [](World& w, bool) {
+       Pump();
+       // The cached colors and the sub-maps agree with the block, whatever it now holds.
+       Interval valid = FOREVER;
+       w.texture->UpdateCache(0, valid);
+       Color high;
+       w.texture->paramBlock->GetValue(PARAM_HIGH, 0, high, valid);
+       high.ClampMinMax();
+       EXPECT_EQ(w.texture->inputColor[0], high);
+       ExpectControlsShowTheTexture(w);
+     },
+     true},
 };
 
 class RunningOutOfMemory : public ::testing::TestWithParam<Operation> {
