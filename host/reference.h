@@ -92,6 +92,7 @@ class HOST_API ReferenceMaker : public Animatable {
   friend class ReferenceTarget;
   void DeleteNow();
   std::vector<ReferenceTarget*> referred;  // one entry per referring slot, in any order
+  ReferenceMaker* nextToDelete = nullptr;  // the next of the objects a DeleteMe has let go
 };
 
 // What the host's copy operation uses: each object is copied once per copy operation, and

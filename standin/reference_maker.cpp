@@ -75,21 +75,21 @@ void ReferenceMaker::DeleteAllReferences() {
 // Deleting an object drops its references, which deletes each target left without
 // dependents, and so on down the graph. Done by recursion, a deep chain of sub-maps would
 // exhaust the stack; instead the outermost DeleteMe on a thread deletes, in turn, every
-// object that the deletions under it let go.
+// object that the deletions under it let go. They wait linked through themselves, so a
+// release allocates nothing and cannot run out of memory.
 void ReferenceMaker::DeleteMe() {
-  thread_local std::vector<ReferenceMaker*>* deleting = nullptr;
-  if (deleting) {
-    deleting->push_back(this);
-    return;
-  }
-  std::vector<ReferenceMaker*> pending{this};
-  deleting = &pending;
-  while (!pending.empty()) {
-    ReferenceMaker* next = pending.back();
-    pending.pop_back();
+  thread_local bool deleting = false;
+  thread_local ReferenceMaker* pending = nullptr;
+  nextToDelete = pending;
+  pending = this;
+  if (deleting) return;
+  deleting = true;
+  while (pending) {
+    ReferenceMaker* next = pending;
+    pending = next->nextToDelete;
     next->DeleteNow();
   }
-  deleting = nullptr;
+  deleting = false;
 }
 
 void ReferenceMaker::DeleteNow() {

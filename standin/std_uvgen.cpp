@@ -1,7 +1,9 @@
 #include "standin/std_uvgen.h"
 
 #include <cmath>
+#include <new>
 
+#include "host/memory_policy.h"
 #include "standin/chunk_reader.h"
 #include "standin/chunk_writer.h"
 #include "standin/param_queries.h"
@@ -27,23 +29,31 @@ UVGen* GetNewDefaultUVGen() { return new StdUVGen(); }
 
 StdUVGen::StdUVGen() {
   validInterval.SetEmpty();
-  ResetToDefaults();
+  ConstructOrRelease(*this, [&] { ResetToDefaults(); });
 }
 
 void StdUVGen::GetTypeName(CStr& s) { s = "UVGen"; }
 Class_ID StdUVGen::ClassID() { return STD_UVGEN_CLASS_ID; }
 SClass_ID StdUVGen::SuperClassCode() { return UVGEN_CLASS_CODE; }
 
+// The whole copy, or none and nothing of it left; the block's copy is the directory's.
 ReferenceTarget* StdUVGen::Clone(RemapDir& remap) {
-  auto* copy = new StdUVGen();
-  copy->MtlBase::operator=(*this);
-  copy->ReplaceReference(0, remap.Map(paramBlock), 1);
-  copy->settings = settings;
-  copy->passThrough1 = passThrough1;
-  copy->passThrough3 = passThrough3;
-  copy->Prepare();
-  copy->validInterval.SetEmpty();
-  return copy;
+  StdUVGen* copy = nullptr;
+  const bool made = CompletesWithinMemory([&] {
+    copy = new StdUVGen();
+    copy->MtlBase::operator=(*this);
+    ReferenceTarget* block = remap.Map(paramBlock);
+    if (paramBlock && !block) throw std::bad_alloc();
+    copy->ReplaceReference(0, block, 1);
+    copy->settings = settings;
+    copy->passThrough1 = passThrough1;
+    copy->passThrough3 = passThrough3;
+    copy->Prepare();
+    copy->validInterval.SetEmpty();
+  });
+  if (made) return copy;
+  if (copy) copy->DeleteMe();
+  return nullptr;
 }
 
 IOResult StdUVGen::Save(ISave* isave) {
@@ -138,13 +148,15 @@ Interval StdUVGen::ValidityAt(TimeTick t) {
   return validInterval;
 }
 
+// Stopped part way by a shortage, the cache is still empty, so the next UpdateCache reads
+// whichever block is installed.
 void StdUVGen::ResetToDefaults() {
+  validInterval.SetEmpty();
   ParamBlockDescID params[PARAM_COUNT];
   for (int i = 0; i < PARAM_COUNT; ++i)
     params[i] = {TYPE_FLOAT, nullptr, 1, static_cast<std::uint32_t>(i)};
-  ReplaceReference(0, CreateParameterBlock(params, PARAM_COUNT, UVGEN_BLOCK_VERSION), 1);
+  InstallMade(*this, 0, CreateParameterBlock(params, PARAM_COUNT, UVGEN_BLOCK_VERSION));
   SetSettings(Settings());
-  validInterval.SetEmpty();
 }
 
 EditorPanel* StdUVGen::CreatePanel(HWND, MtlEditorParams* params) {

@@ -116,6 +116,8 @@ struct Operation {
   bool changesTexture;
 };
 
+void PrintTo(const Operation& op, std::ostream* os) { *os << op.name; }
+
 void Nothing(World&) {}
 
 // Lets go of what the run made, which must render as expected.
