@@ -1,6 +1,7 @@
 #pragma once
-// Renders a channel of a texture at a time into an image file, reusing one picture buffer for
-// every frame.
+// Renders a channel of a texture at a time into an image file, a band of rows at a time: the
+// next band renders on a thread of its own while the file takes the one before, so the pixels
+// held stay within PIXEL_BUDGET whatever the picture's size. The bands serve every frame.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,16 +12,25 @@
 
 class FrameRenderer {
  public:
-  FrameRenderer(int width, int height, int threads, const PictureOptions& options = {});
-  // The memory a width x height frame takes.
+  // The pixels a render holds at once: BANDS bands of 32-bit float pixels take at most half of
+  // it (a band is one row at the least), the writers' buffers the rest.
+  static constexpr std::uint64_t PIXEL_BUDGET = std::uint64_t{256} << 20;
+  static constexpr int BANDS = 2;
+
+  // bandRows: the rows of a band; 0 for as many as PIXEL_BUDGET allows.
+  FrameRenderer(int width, int height, int threads, const PictureOptions& options = {},
+                int bandRows = 0);
+  // The rows of a band of a width x height frame within PIXEL_BUDGET.
+  static int BandRows(int width, int height);
+  // The memory the bands of a width x height frame take.
   static std::uint64_t BytesFor(int width, int height);
   // False with a one-line error when memory runs out or the file cannot be written.
   bool RenderToFile(TextureMap& map, TimeTick t, const std::string& path, ImageFormat format,
                     std::string& error);
 
  private:
-  int width, height;
+  int width, height, threads, bandRows;
   PictureOptions options;
   Renderer renderer;
-  std::vector<ColorA> pixels;
+  std::vector<ColorA> bands[BANDS];
 };

@@ -8,6 +8,7 @@
 #include <OpenEXR/ImfOutputFile.h>
 #include <OpenEXR/ImfThreading.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <new>
@@ -76,41 +77,47 @@ std::vector<std::pair<const char*, std::size_t>> ExrChannels(RenderChannel chann
 }
 
 bool WriteExr(ReplacingFile& file, const std::string& path, const PictureOptions& options,
-              int width, int height, const ColorA* pixels, std::string& error) {
+              int width, int height, const PixelBands& pixels, std::string& error) {
   try {
     Imf::Header header(width, height);
     header.compression() = ExrCompressionOf(options.compression);
     const auto channels = ExrChannels(options.channel);
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const Imf::PixelType type = options.half ? Imf::HALF : Imf::FLOAT;
+    for (const auto& [name, offset] : channels) header.channels().insert(name, Imf::Channel(type));
     // OpenEXR writes a channel only from a slice of its own type: half channels are rounded to
-    // the nearest half here, into a buffer of their own.
+    // the nearest half here, a band at a time, into a buffer of their own.
     std::vector<Imath::half> halves;
-    if (options.half) halves.resize(count * channels.size());
-    Imf::FrameBuffer frame;
-    for (std::size_t c = 0; c < channels.size(); ++c) {
-      const auto [name, offset] = channels[c];
-      if (options.half) {
-        Imath::half* out = halves.data() + c;
-        for (std::size_t i = 0; i < count; ++i, out += channels.size()) {
-          *out = Imath::half(
-              *reinterpret_cast<const float*>(reinterpret_cast<const char*>(pixels + i) + offset));
-        }
-        const std::size_t xStride = sizeof(Imath::half) * channels.size();
-        header.channels().insert(name, Imf::Channel(Imf::HALF));
-        frame.insert(name, Imf::Slice(Imf::HALF, reinterpret_cast<char*>(halves.data() + c),
-                                      xStride, xStride * static_cast<std::size_t>(width)));
-      } else {
-        char* base = reinterpret_cast<char*>(const_cast<ColorA*>(pixels));
-        const std::size_t xStride = sizeof(ColorA);
-        header.channels().insert(name, Imf::Channel(Imf::FLOAT));
-        frame.insert(name, Imf::Slice(Imf::FLOAT, base + offset, xStride,
-                                      xStride * static_cast<std::size_t>(width)));
-      }
+    if (options.half) {
+      halves.resize(static_cast<std::size_t>(width) * pixels.rows * channels.size());
     }
     FileStream stream(file, path);
     Imf::OutputFile out(stream, header);
-    out.setFrameBuffer(frame);
-    out.writePixels(height);
+    for (int k = 0, first = 0; first < height; ++k, first += pixels.rows) {
+      const int rows = std::min(pixels.rows, height - first);
+      const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows);
+      const ColorA* band = pixels.band(k);
+      // Each band's slices start at its first row, so OpenEXR finds row y where it lies.
+      const Imath::V2i origin(0, first);
+      Imf::FrameBuffer frame;
+      for (std::size_t c = 0; c < channels.size(); ++c) {
+        const auto [name, offset] = channels[c];
+        if (options.half) {
+          Imath::half* h = halves.data() + c;
+          for (std::size_t i = 0; i < count; ++i, h += channels.size()) {
+            *h = Imath::half(
+                *reinterpret_cast<const float*>(reinterpret_cast<const char*>(band + i) + offset));
+          }
+          frame.insert(name, Imf::Slice::Make(Imf::HALF, halves.data() + c, origin, width, rows,
+                                              sizeof(Imath::half) * channels.size()));
+        } else {
+          frame.insert(name, Imf::Slice::Make(Imf::FLOAT,
+                                              reinterpret_cast<const char*>(band) + offset,
+                                              origin, width, rows, sizeof(ColorA)));
+        }
+      }
+      out.setFrameBuffer(frame);
+      out.writePixels(rows);
+    }
   } catch (const std::bad_alloc&) {
     error = "cannot write " + QuotedName(path) + ": not enough memory for its half floats";
     return false;
@@ -151,16 +158,21 @@ void BumpGradient(ColorA* pixels, std::size_t count, const PictureOptions& optio
 }
 
 bool WriteImage(const std::string& path, ImageFormat format, const PictureOptions& options,
-                int width, int height, const ColorA* pixels, std::string& error) {
-  if (width <= 0 || height <= 0 || !pixels) {
+                int width, int height, int threads, const PixelBands& pixels,
+                std::string& error) {
+  if (width <= 0 || height <= 0 || pixels.rows <= 0 || !pixels.band) {
     error = "cannot write " + QuotedName(path) + ": the picture is empty";
     return false;
   }
   if (format == ImageFormat::PNG) {
     const int bits = options.depth;
     const bool srgb = options.srgb;
+    int held = -1;  // the band at hand
+    const ColorA* band = nullptr;
     const auto rows = [&](int y, std::uint16_t* samples) {
-      const ColorA* p = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      if (y / pixels.rows != held) band = pixels.band(held = y / pixels.rows);
+      const ColorA* p =
+          band + static_cast<std::size_t>(y % pixels.rows) * static_cast<std::size_t>(width);
       for (int x = 0; x < width; ++x, ++p) {
         switch (options.channel) {
           case RenderChannel::COLOR:
@@ -184,7 +196,8 @@ bool WriteImage(const std::string& path, ImageFormat format, const PictureOption
                            : options.channel == RenderChannel::MONO ? PngColor::GRAY
                                                                     : PngColor::RGB;
     const PngDepth depth = bits == 16 ? PngDepth::BITS_16 : PngDepth::BITS_8;
-    PngWriteResult written = WritePng(path, {width, height, depth, color, options.pngLevel}, rows);
+    PngWriteResult written =
+        WritePng(path, {width, height, depth, color, options.pngLevel, threads}, rows);
     error = std::move(written.error);
     return written.ok;
   }

@@ -2,6 +2,7 @@
 // Rendered pictures to files: PNG for viewing, OpenEXR for the exact values.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/values.h"
@@ -44,10 +45,20 @@ bool ImageFormatOf(const std::string& path, ImageFormat& format);
 // gives 255. With srgb the clamped value is sRGB-encoded first.
 std::uint16_t FrameBufferChannel(float c, int bits = 8, bool srgb = false);
 
-// Writes width x height pixels, rows top first, to a new file beside path and renames it over
-// path once complete. False with a one-line error; path is then left as it was.
+// A picture's pixels a band of rows at a time, top first: band(k) gives rows k * rows on, rows
+// of them (fewer in the last band), width pixels a row. The writer asks for each band once,
+// in order, on its own thread; a band stays valid until it asks for the next.
+struct PixelBands {
+  int rows = 0;
+  std::function<const ColorA*(int band)> band;
+};
+
+// Writes width x height pixels to a new file beside path, each band as it comes, and renames
+// it over path once complete; a large PNG is compressed on threads threads. False with a
+// one-line error; path is then left as it was.
 bool WriteImage(const std::string& path, ImageFormat format, const PictureOptions& options,
-                int width, int height, const ColorA* pixels, std::string& error);
+                int width, int height, int threads, const PixelBands& pixels,
+                std::string& error);
 
 // Threads OpenEXR compresses blocks on, for every later write; 1 compresses on the caller's.
 void SetWriterThreads(int threads);

@@ -17,9 +17,15 @@ class HOST_API Renderer {
   // threads: how many threads share the rows, the calling thread among them (at least 1).
   explicit Renderer(int threads);
 
-  // Brings map up to date for t on the calling thread, as the host does before it renders,
-  // then evaluates channel once per pixel, each thread with its own shading context. out
-  // receives width x height values, rows top first. While the threads run, map is only read.
+  // Brings map up to date for t on the calling thread, as the host does before it renders.
+  static void Update(TextureMap& map, TimeTick t);
+  // Evaluates channel once per pixel of count rows of a width x height picture from row first
+  // on, each thread with its own shading context; out receives count rows of width values, top
+  // first. map must be up to date (Update). While the threads run, map is only read. The
+  // threads beside the caller's take no signal.
+  void RenderBand(TextureMap& map, int width, int height, int first, int count, ColorA* out,
+                  RenderChannel channel = RenderChannel::COLOR) const;
+  // Update, then every row: out receives width x height values.
   void Render(TextureMap& map, TimeTick t, int width, int height, ColorA* out,
               RenderChannel channel = RenderChannel::COLOR) const;
 

@@ -188,6 +188,21 @@ INSTANTIATE_TEST_SUITE_P(
             .args = With(PNG, "full/old.png"),
             .status = 1,
             .begins = "lumatide-host render: cannot write 'full/old.png': No space left on device"},
+        // Two bands of 1,022 rows, the PNG stored in pieces: the disk fills up while the second
+        // band renders.
+        Hostile{
+            .name = "full_file_system_png_in_bands",
+            .arrange = [](const fs::path& f) { return MountFullFileSystem(f, 8192); },
+            .args = {"render", "--width", "4100", "--height", "1100", "--png-level", "0", "--out",
+                     "full/old.png"},
+            .status = 1,
+            .begins = "lumatide-host render: cannot write 'full/old.png': No space left on device"},
+        Hostile{
+            .name = "full_file_system_exr_in_bands",
+            .arrange = [](const fs::path& f) { return MountFullFileSystem(f, 16384); },
+            .args = {"render", "--width", "4100", "--height", "1100", "--out", "full/old.exr"},
+            .status = 1,
+            .begins = "lumatide-host render: cannot write 'full/old.exr': No space left on device"},
         Hostile{
             .name = "full_file_system_scene",
             .arrange = [](const fs::path& f) { return MountFullFileSystem(f, 0); },

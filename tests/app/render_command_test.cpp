@@ -127,6 +127,57 @@ TEST(Render, EveryPngLevelHoldsTheSameSamplesAndTheDefaultKeepsItsBytes) {
   EXPECT_GT(folder.Read("level0.png").size(), folder.Read("level9.png").size());
 }
 
+// Past 4 MiB of rows a PNG is compressed in pieces on many threads: still the bytes of one
+// thread, and libpng and Pillow read the same samples, the formula's.
+TEST(Render, APngInPiecesReadsTheSameThroughLibpngAndPillow) {
+  TempFolder folder;
+  constexpr int W = 1100, H = 1000;
+  for (const char* threads : {"1", "6"}) {
+    const ProcessRun run = RunHost({"render", "--width", std::to_string(W), "--height",
+                                    std::to_string(H), "--threads", threads, "-q", "-o",
+                                    std::string("t") + threads + ".png"},
+                                   folder.Path());
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  EXPECT_TRUE(folder.Read("t1.png") == folder.Read("t6.png")) << "the bytes depend on threads";
+  const PngPicture png = ReadPng(folder / "t6.png");
+  ASSERT_EQ(png.error, "");
+  ASSERT_EQ(png.width, W);
+  ASSERT_EQ(png.height, H);
+  const WaveParams defaults;
+  int wrong = 0;
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      const ColorA c = RenderedColor(defaults, PixelU(x, W), PixelV(y, H));
+      const float channels[4] = {c.r, c.g, c.b, c.a};
+      for (int i = 0; i < 4; ++i) {
+        if (png.At(x, y, i) != Channel8(channels[i]) && ++wrong <= 3) {
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ") channel " << i;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+
+  // Pillow comes with the setup's packages; a Python without it cannot take part.
+  if (RunProgram({PYTHON3_PATH, "-c", "import PIL"}, folder.Path()).status != 0) {
+    GTEST_SKIP() << PYTHON3_PATH << " has no Pillow (Debian's python3-pil)";
+  }
+  const char* const dump =
+      "import sys\n"
+      "from PIL import Image\n"
+      "with Image.open(sys.argv[1]) as im:\n"
+      "    im.load()\n"
+      "    print(im.mode, im.size[0], im.size[1])\n"
+      "    open(sys.argv[2], 'wb').write(im.tobytes())\n";
+  const ProcessRun pillow = RunProgram({PYTHON3_PATH, "-c", dump, "t6.png", "pillow.raw"},
+                                       folder.Path());
+  ASSERT_EQ(pillow.status, 0) << pillow.err;
+  EXPECT_EQ(pillow.out, "RGBA 1100 1000\n");
+  const std::string libpng(png.samples.begin(), png.samples.end());  // 8-bit samples
+  EXPECT_TRUE(folder.Read("pillow.raw") == libpng) << "Pillow reads other samples";
+}
+
 TEST(Render, APluginNamedWithoutAFolderIsTheOneInTheCurrentFolder) {
   TempFolder folder;
   std::filesystem::copy_file(LUMATIDE_PLUGIN_PATH, folder / "lumatide.DLT");
