@@ -1,5 +1,7 @@
 #include "app/dib_image.h"
 
+#include "standin/module_resources.h"
+
 namespace {
 constexpr std::uint32_t INFO_HEADER_SIZE = 40;  // the header's later versions only add fields
 constexpr std::uint32_t BI_RGB = 0;
@@ -64,6 +66,21 @@ bool DibImage::Decode(std::span<const std::uint8_t> bytes, std::string& error) {
       if (row[x] < palette.size())
         pixels[static_cast<std::size_t>(y) * width + x] = palette[row[x]];
     }
+  }
+  return true;
+}
+
+bool DibImage::Load(HINSTANCE module, int id, std::string& error) {
+  const auto bytes = id >= 0 && id <= 0xFFFF
+                         ? FindModuleResource(module, RT_BITMAP, static_cast<std::uint16_t>(id))
+                         : std::span<const std::uint8_t>();
+  if (bytes.empty()) {
+    error = "the plug-in holds no bitmap " + std::to_string(id);
+    return false;
+  }
+  if (!Decode(bytes, error)) {
+    error = "bitmap " + std::to_string(id) + ": " + error;
+    return false;
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/canvas.h"
+#include "host/winapi.h"
 
 class DibImage {
  public:
@@ -14,6 +15,8 @@ class DibImage {
   // 256 colors, rows bottom-up. False with a one-line error for any other form or for bytes
   // that end early. Palette indices beyond the palette show black.
   bool Decode(std::span<const std::uint8_t> bytes, std::string& error);
+  // Bitmap resource id of module, decoded as above; false with a one-line error naming it.
+  bool Load(HINSTANCE module, int id, std::string& error);
 
   int Width() const { return width; }
   int Height() const { return height; }

@@ -6,19 +6,30 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
 <meta charset="utf-8">
 <title>Lumatide editor</title>
 <style>
-  body { font: 12px sans-serif; background: #6e6e6e; margin: 16px; }
+  body { font: 11px sans-serif; background: #6e6e6e; margin: 16px; }
+  .body { font-stretch: condensed; letter-spacing: -0.3px; }
   .page { position: relative; background: #c8c8c8; margin-bottom: 8px; border: 1px solid #444; }
   .title { background: #a0a0a0; padding: 2px 6px; font-weight: bold;
            border-bottom: 1px solid #444; }
   .body { position: relative; }
   .control { position: absolute; box-sizing: border-box; overflow: hidden; white-space: nowrap; }
-  .group { border: 1px solid #888; padding: 0 4px; }
-  .group > span { background: #c8c8c8; position: relative; top: -8px; padding: 0 2px; }
+  .group { border: 1px solid #888; padding: 0 4px; overflow: visible; }
+  .group > span { background: #c8c8c8; position: relative; top: -7px; padding: 0 2px; }
+  div.control:not(.group):not(.spinner) { overflow: visible; }
   button.control { font: inherit; padding: 0; }
   input.control { font: inherit; padding: 0 2px; border: 1px solid #666; }
   .spinner { background: #b0b0b0; border: 1px solid #666; cursor: ns-resize; }
   .swatch { border: 1px solid #333; padding: 0; }
   #error { color: #fdd; min-height: 1em; }
+  #toolbar { display: flex; gap: 6px; margin-bottom: 8px; align-items: center; }
+  #toolbar button { font: inherit; }
+  #chooser { position: absolute; z-index: 2; background: #eee; border: 1px solid #333;
+             display: flex; flex-direction: column; box-shadow: 2px 2px 6px #0008; }
+  #chooser > div { font-weight: bold; padding: 2px 6px; background: #a0a0a0; }
+  #chooser button { font: inherit; text-align: left; border: 0; background: none;
+                    padding: 2px 12px; }
+  #chooser button:hover { background: #9cf; }
+  img.control { width: auto; }
   #editor { display: flex; gap: 16px; align-items: flex-start; }
   .view { background: #c8c8c8; border: 1px solid #444; padding: 6px; }
   .view > div { font-weight: bold; margin-bottom: 4px; }
@@ -28,6 +39,10 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
 </style>
 </head>
 <body>
+<div id="toolbar">
+<button id="undo" disabled>Undo</button>
+<button id="redo" disabled>Redo</button>
+</div>
 <div id="error" role="alert"></div>
 <div id="editor">
 <div id="pages"></div>
@@ -40,11 +55,54 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
 "use strict";
 let state = null;
 
-async function post(edit) {
-  const response = await fetch("/api/edit", {
-    method: "POST", headers: {"Content-Type": "application/json"}, body: JSON.stringify(edit)});
+// Posts to the server; the new state is shown, a refusal's reason is shown instead.
+async function send(path, body) {
+  const response = await fetch(path, {
+    method: "POST", headers: {"Content-Type": "application/json"},
+    body: JSON.stringify(body || {})});
   document.getElementById("error").textContent = response.ok ? "" : await response.text();
-  if (response.ok) show(await response.json());
+  if (!response.ok) return null;
+  const next = await response.json();
+  show(next);
+  return next;
+}
+
+async function post(edit) {
+  const next = await send("/api/edit", edit);
+  if (next && next.offer) choose(next.offer, edit.control);
+}
+
+// The editor offered a sub-map slot: the user picks what goes into it.
+function choose(offer, controlId) {
+  closeChooser();
+  const menu = document.createElement("div");
+  menu.id = "chooser";
+  const title = document.createElement("div");
+  title.textContent = offer.name + " map";
+  menu.appendChild(title);
+  for (const kind of offer.choices) {
+    const b = document.createElement("button");
+    b.textContent = kind;
+    b.dataset.choice = kind;
+    b.addEventListener("click", () => {
+      closeChooser();
+      post({gesture: "choose", slot: offer.slot, map: kind});
+    });
+    menu.appendChild(b);
+  }
+  const cancel = document.createElement("button");
+  cancel.textContent = "Cancel";
+  cancel.addEventListener("click", closeChooser);
+  menu.appendChild(cancel);
+  const button = document.querySelector('[data-control-id="' + controlId + '"]');
+  const r = button.getBoundingClientRect();
+  menu.style.left = (r.left + window.scrollX) + "px";
+  menu.style.top = (r.bottom + window.scrollY) + "px";
+  document.body.appendChild(menu);
+}
+function closeChooser() {
+  const open = document.getElementById("chooser");
+  if (open) open.remove();
 }
 
 function gesture(page, control, name, extra) {
@@ -122,12 +180,22 @@ function makeControl(pageIndex, control, controls) {
     e.appendChild(label);
     return e;
   }
+  if (control.bitmap !== undefined) {
+    // A bitmap static takes its size from the bitmap.
+    const e = document.createElement("img");
+    e.src = "/api/bitmap?id=" + control.bitmap;
+    e.alt = "";
+    return e;
+  }
   if (kind === "button") {
     const e = document.createElement("button");
     e.addEventListener("click", () => gesture(pageIndex, control, "click"));
     return e;
   }
-  return document.createElement("div");
+  const e = document.createElement("div");
+  // A static's alignment: SS_LEFT, SS_CENTER or SS_RIGHT.
+  if (kind === "static") e.style.textAlign = ["left", "center", "right", "left"][control.style & 3];
+  return e;
 }
 
 function update(element, control) {
@@ -139,6 +207,8 @@ function update(element, control) {
     element.title = control.name;
   } else if (kind === "spinnercontrol") {
     element.dataset.value = control.value;
+  } else if (element.tagName === "IMG") {
+    // the bitmap stays as it is
   } else if (element.className.includes("group")) {
     element.firstChild.textContent = control.text;
   } else {
@@ -173,7 +243,21 @@ function show(next) {
     const body = root.children[i].lastChild;
     page.controls.forEach((c, j) => update(body.children[j], c));
   });
+  const undo = document.getElementById("undo"), redo = document.getElementById("redo");
+  const undoName = next.undo[next.undo.length - 1], redoName = next.redo[0];
+  undo.disabled = undoName === undefined;
+  undo.textContent = undoName === undefined ? "Undo" : "Undo " + undoName;
+  undo.title = next.undo.slice().reverse().join("\n");
+  redo.disabled = redoName === undefined;
+  redo.textContent = redoName === undefined ? "Redo" : "Redo " + redoName;
+  redo.title = next.redo.join("\n");
 }
+
+document.getElementById("undo").addEventListener("click", () => send("/api/undo"));
+document.getElementById("redo").addEventListener("click", () => send("/api/redo"));
+document.addEventListener("keydown", ev => {
+  if (ev.key === "Escape") closeChooser();
+});
 
 let pictured = -1;
 function picture(next) {

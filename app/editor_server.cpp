@@ -100,6 +100,14 @@ EditorServer::EditorServer(EditorSession& session, int threads)
     r.set_content(StateText(), "application/json");
   });
   server.Post("/api/edit", [this](const httplib::Request& q, httplib::Response& r) { Edit(q, r); });
+  server.Post("/api/undo", [this](const httplib::Request&, httplib::Response& r) {
+    Change(r, [this] { return this->session.Undo(); });
+  });
+  server.Post("/api/redo", [this](const httplib::Request&, httplib::Response& r) {
+    Change(r, [this] { return this->session.Redo(); });
+  });
+  server.Get("/api/bitmap",
+             [this](const httplib::Request& q, httplib::Response& r) { Bitmap(q, r); });
   server.Get("/api/events", [this](const httplib::Request&, httplib::Response& r) { Events(r); });
 }
 
@@ -244,15 +252,45 @@ void EditorServer::Page(const httplib::Request& request, httplib::Response& resp
 void EditorServer::Edit(const httplib::Request& request, httplib::Response& response) {
   const nlohmann::json edit = nlohmann::json::parse(request.body, nullptr, false);
   if (edit.is_discarded()) return Refuse(response, 400, "the edit is not valid JSON");
-  std::string state;
+  nlohmann::json offer;
+  Change(response, [&] { return session.Apply(edit, offer); });
+  if (response.status == 200 && !offer.is_null()) {
+    // Only the tab that clicked asks which map: the offer goes with its answer alone.
+    nlohmann::json state = nlohmann::json::parse(response.body);
+    state["offer"] = offer;
+    response.set_content(state.dump(), "application/json");
+  }
+}
+
+void EditorServer::Change(httplib::Response& response, const std::function<std::string()>& act) {
   {
     const std::lock_guard lock(sessionMutex);
-    const std::string error = session.Apply(edit);
+    const std::string error = act();
     if (!error.empty()) return Refuse(response, 400, error);
     ++changes;
   }
   Publish();
+  response.status = 200;
   response.set_content(StateText(), "application/json");
+}
+
+void EditorServer::Bitmap(const httplib::Request& request, httplib::Response& response) {
+  const std::string id = request.get_param_value("id");
+  int n = -1;
+  if (!id.empty() && id.size() <= 5 && id.find_first_not_of("0123456789") == std::string::npos) {
+    n = std::stoi(id);
+  }
+  std::vector<std::uint8_t> png;
+  std::string error;
+  bool made = false;
+  {
+    const std::lock_guard lock(sessionMutex);
+    made = n >= 0 && session.BitmapPng(n, png, error);
+  }
+  if (n < 0) return Refuse(response, 400, "\"id\" must be a bitmap resource number");
+  if (!made) return Refuse(response, 404, error);
+  response.set_header("Cache-Control", "no-store");
+  response.set_content(std::string(png.begin(), png.end()), "image/png");
 }
 
 std::string EditorServer::StateText() {

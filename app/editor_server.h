@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -48,6 +49,10 @@ class EditorServer {
                                          httplib::Response& response) const;
   void Page(const httplib::Request& request, httplib::Response& response) const;
   void Edit(const httplib::Request& request, httplib::Response& response);
+  // Runs act on the session: its error refused with 400 and nothing changed, or the new
+  // state answered and sent to every stream.
+  void Change(httplib::Response& response, const std::function<std::string()>& act);
+  void Bitmap(const httplib::Request& request, httplib::Response& response);
   void Events(httplib::Response& response);
   // The session's state, with the number of the change that made it.
   std::string StateText();

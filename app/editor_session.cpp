@@ -1,11 +1,16 @@
 #include "app/editor_session.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
+#include "app/dib_image.h"
 #include "host/custom_controls.h"
 #include "standin/color_swatch_control.h"
 #include "standin/module_resources.h"
+#include "standin/png_writer.h"
 #include "standin/spinner_control.h"
+#include "standin/undo_stack.h"
 #include "standin/window_system.h"
 
 using nlohmann::json;
@@ -15,7 +20,7 @@ json Rect(const RECT& r) {
   return {{"x", r.left}, {"y", r.top}, {"width", r.right - r.left}, {"height", r.bottom - r.top}};
 }
 
-json Rgb(DWORD packed) {
+json RgbJson(DWORD packed) {
   return json::array({packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF});
 }
 
@@ -93,7 +98,7 @@ json EditorSession::State() const {
         if (edit) control["edit"] = edit->id;
       }
       if (ColorSwatchControl* s = ColorSwatchControl::Find(child)) {
-        control["color"] = Rgb(s->GetColor());
+        control["color"] = RgbJson(s->GetColor());
         control["name"] = s->Name();
       }
       controls.push_back(std::move(control));
@@ -104,7 +109,79 @@ json EditorSession::State() const {
                      {"height", r.bottom - r.top},
                      {"controls", std::move(controls)}});
   }
-  return {{"pages", std::move(pages)}};
+  json state = {{"pages", std::move(pages)}, {"maps", EDITOR_MAP_CHOICES}};
+  state.update(UndoState());
+  return state;
+}
+
+json EditorSession::UndoState() const {
+  const UndoStack& undo = UndoStack::Instance();
+  return {{"undo", undo.EntryNames()}, {"redo", undo.RedoNames()}};
+}
+
+std::string EditorSession::Undo() {
+  if (UndoStack::Instance().OpenHolds() > 0) return "a gesture is under way: finish it first";
+  const std::optional<std::string> name = editor.Undo();
+  if (!name) return "there is nothing to undo";
+  // The restored values reach the panel as outside changes: it reloads at its next paint.
+  WindowSystem::Instance().PumpMessages();
+  return "";
+}
+
+std::string EditorSession::Redo() {
+  if (UndoStack::Instance().OpenHolds() > 0) return "a gesture is under way: finish it first";
+  const std::optional<std::string> name = editor.Redo();
+  if (!name) return "there is nothing to redo";
+  WindowSystem::Instance().PumpMessages();
+  return "";
+}
+
+bool EditorSession::BitmapPng(int id, std::vector<std::uint8_t>& png, std::string& error) const {
+  DibImage image;
+  if (!image.Load(module, id, error)) return false;
+  PngLayout layout;
+  layout.width = image.Width();
+  layout.height = image.Height();
+  const PngWriteResult made = EncodePng(
+      layout,
+      [&image](int y, std::uint16_t* samples) {
+        for (int x = 0; x < image.Width(); ++x) {
+          const Rgb c = image.At(x, y);
+          *samples++ = c.r;
+          *samples++ = c.g;
+          *samples++ = c.b;
+        }
+      },
+      png);
+  if (!made.ok) error = made.error;
+  return made.ok;
+}
+
+std::string EditorSession::Choose(const json& edit) {
+  const json* slot = Member(edit, "slot", json::value_t::number_integer);
+  const json* kind = Member(edit, "map", json::value_t::string);
+  if (!slot) return "\"slot\" must be the slot a map button offered";
+  if (!offered || slot->get<long long>() != *offered) {
+    return "no map button offered slot " + slot->dump() + ": click the button first";
+  }
+  std::string choices;
+  for (const char* c : EDITOR_MAP_CHOICES) choices += std::string(choices.empty() ? "" : ", ") + c;
+  if (!kind) return "\"map\" must be one of " + choices;
+  const std::string& k = kind->get_ref<const std::string&>();
+  TextureMap* map = nullptr;
+  if (k != "none") {
+    const auto known = std::find(std::begin(EDITOR_MAP_CHOICES), std::end(EDITOR_MAP_CHOICES), k);
+    if (known == std::end(EDITOR_MAP_CHOICES)) return "no map \"" + k + "\": choose " + choices;
+    map = plugin.CreateMap(k);
+    if (!map) return "the host could not make a " + k + " map";
+  }
+  if (!editor.AssignSubMap(*offered, map)) {
+    if (map) map->DeleteMe();
+    return "the texture has no slot " + std::to_string(*offered);
+  }
+  offered.reset();
+  WindowSystem::Instance().PumpMessages();
+  return "";
 }
 
 HWND EditorSession::Page(const json& edit, std::string& error) const {
@@ -121,8 +198,10 @@ HWND EditorSession::Page(const json& edit, std::string& error) const {
   return editor.RollupPages()[static_cast<std::size_t>(index)].window;
 }
 
-std::string EditorSession::Apply(const json& edit) {
+std::string EditorSession::Apply(const json& edit, json& offer) {
   if (!edit.is_object()) return "an edit must be a JSON object";
+  const json* choose = Member(edit, "gesture", json::value_t::string);
+  if (choose && *choose == "choose") return Choose(edit);
   std::string error;
   HWND page = Page(edit, error);
   if (!page) return error;
@@ -184,8 +263,19 @@ std::string EditorSession::Apply(const json& edit) {
       return "a swatch takes press, pick or release, not \"" + g + "\"";
     }
   } else if (WindowSystem::Instance().IsOfClass(control, "Button") && g == "click") {
+    const std::size_t offers = editor.OfferedSlots().size();
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(controlId), 0),
                  reinterpret_cast<LPARAM>(control));
+    // A map button posts its request to the editor: delivered here, it offers a slot, whose
+    // choice the page asks the user for.
+    WindowSystem::Instance().PumpMessages();
+    offered.reset();
+    if (editor.OfferedSlots().size() > offers) {
+      offered = editor.OfferedSlots().back();
+      offer = {{"slot", *offered},
+               {"name", editor.Texture()->GetSubTexmapSlotName(*offered).str()},
+               {"choices", EDITOR_MAP_CHOICES}};
+    }
   } else {
     return "control " + std::to_string(controlId) + " takes no \"" + g + "\"";
   }

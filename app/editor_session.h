@@ -5,15 +5,20 @@
 // controls would send them, so the texture's parameter block is the one state there is.
 //
 // Not thread-safe: the window system belongs to one thread at a time; the server serialises.
+#include <cstdint>
 #include <nlohmann/json.hpp>
-
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/plugin_texture.h"
 #include "standin/material_editor.h"
 
 // The most spinner steps one drag message may carry; a page moves a few at a time.
 constexpr int MAX_DRAG_STEPS = 10000;
+
+// The kinds of map the map buttons offer, as the material editor's browser lists them.
+inline constexpr const char* EDITOR_MAP_CHOICES[] = {"none", "checker", "solid"};
 
 class EditorSession {
  public:
@@ -31,9 +36,18 @@ class EditorSession {
   nlohmann::json State() const;
 
   // One gesture: {"page": P, "control": ID, "gesture": G, ...}, G one of press, drag
-  // ("steps"), release ("keep"), text ("text"), pick ("color": [r, g, b], "complete"), click.
-  // "" when it was made; otherwise why it was refused, and nothing changed.
-  std::string Apply(const nlohmann::json& edit);
+  // ("steps"), release ("keep"), text ("text"), pick ("color": [r, g, b], "complete"), click;
+  // or {"gesture": "choose", "slot": S, "map": KIND} answering the offer of a map button's
+  // click, with a kind of EDITOR_MAP_CHOICES. "" when it was made; otherwise why it was
+  // refused, and nothing changed. A click that made the editor offer a sub-map slot sets
+  // offer to {"slot": S, "name": the slot's name, "choices": [...]}.
+  std::string Apply(const nlohmann::json& edit, nlohmann::json& offer);
+  // The host's Undo and Redo; "" when made, otherwise why not.
+  std::string Undo();
+  std::string Redo();
+
+  // Bitmap resource id of the panel's module as a PNG; false with a one-line error.
+  bool BitmapPng(int id, std::vector<std::uint8_t>& png, std::string& error) const;
 
   // The texture being edited and the editor's time, for pictures of it.
   TextureMap& Texture() { return plugin.Map(); }
@@ -41,8 +55,13 @@ class EditorSession {
 
  private:
   HWND Page(const nlohmann::json& edit, std::string& error) const;
+  std::string Choose(const nlohmann::json& edit);
+  // The names of the undo entries, the next to undo last, and of the undone ones, the next to
+  // redo first, as the host's Undo and Redo show them.
+  nlohmann::json UndoState() const;
 
   PluginTexture& plugin;
   MaterialEditor editor;
   HINSTANCE module = nullptr;
+  std::optional<int> offered;  // the sub-map slot the last click offered, until chosen
 };

@@ -4,7 +4,6 @@
 
 #include "app/dib_image.h"
 #include "standin/color_swatch_control.h"
-#include "standin/module_resources.h"
 
 namespace {
 // The classic three-dimensional look of the host's dialogs.
@@ -134,16 +133,8 @@ void PanelDrawing::DrawStatic(Canvas& canvas, const RECT& r, const std::string& 
 
 bool PanelDrawing::DrawBitmap(Canvas& canvas, const RECT& r, int id, HINSTANCE module,
                               std::string& error) {
-  const auto bytes = FindModuleResource(module, RT_BITMAP, static_cast<std::uint16_t>(id));
-  if (bytes.empty()) {
-    error = "the plug-in holds no bitmap " + std::to_string(id);
-    return false;
-  }
   DibImage image;
-  if (!image.Decode(bytes, error)) {
-    error = "bitmap " + std::to_string(id) + ": " + error;
-    return false;
-  }
+  if (!image.Load(module, id, error)) return false;
   // A bitmap static takes its size from the bitmap.
   const PixelRect at = Scaled(r);
   for (int y = 0; y < image.Height(); ++y) {

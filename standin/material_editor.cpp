@@ -5,6 +5,7 @@
 #include "standin/dialog_builder.h"
 #include "standin/make_room.h"
 #include "standin/module_resources.h"
+#include "standin/undo_stack.h"
 #include "standin/window_system.h"
 
 namespace {
@@ -94,7 +95,9 @@ void MaterialEditor::SetCurrentTime(TimeTick t) {
   if (panel) panel->SetCurrentTime(t);
 }
 
-ReferenceTarget* MaterialEditor::GetReference(int i) { return i == 0 ? texture : nullptr; }
+ReferenceTarget* MaterialEditor::GetReference(int i) {
+  return i == 0 ? texture : nullptr;
+}
 
 void MaterialEditor::SetReference(int i, ReferenceTarget* target) {
   if (i != 0) return;
@@ -124,5 +127,30 @@ void MaterialEditor::OfferSubMap(WPARAM slot, LPARAM textureParam) {
   const int i = static_cast<int>(slot);
   offeredSlots.push_back(i);
   if (!mapChooser) return;
-  if (TextureMap* map = mapChooser(*texture, i)) texture->SetSubMap(i, map);
+  if (TextureMap* map = mapChooser(*texture, i)) AssignSubMap(i, map);
+}
+
+bool MaterialEditor::AssignSubMap(int slot, TextureMap* map) {
+  if (!texture || slot < 0 || slot >= texture->SubMapCount()) return false;
+  texture->SetSubMap(slot, map);
+  return true;
+}
+
+std::optional<std::string> MaterialEditor::Undo() {
+  std::optional<std::string> name = UndoStack::Instance().Undo();
+  if (name) RedisplayTexture();
+  return name;
+}
+
+std::optional<std::string> MaterialEditor::Redo() {
+  std::optional<std::string> name = UndoStack::Instance().Redo();
+  if (name) RedisplayTexture();
+  return name;
+}
+
+void MaterialEditor::RedisplayTexture() {
+  auto* map = dynamic_cast<TextureMap*>(texture);
+  if (!map) return;
+  map->ActivateDisplayTexture(0);
+  map->ActivateDisplayTexture(1);
 }

@@ -8,6 +8,7 @@
 // texture is deleted.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,9 +20,8 @@
 class HOST_API MaterialEditor : public ReferenceMaker, public MtlEditorParams {
  public:
   // Where the editor finds a module's resources; FindModuleResource unless a test says else.
-  using ResourceFinder =
-      std::function<std::span<const std::uint8_t>(HINSTANCE module, std::uint16_t type,
-                                                  std::uint16_t id)>;
+  using ResourceFinder = std::function<std::span<const std::uint8_t>(
+      HINSTANCE module, std::uint16_t type, std::uint16_t id)>;
   // What the user picks for sub-map slot of texture; none: the choice was cancelled.
   using MapChooser = std::function<TextureMap*(MtlBase& texture, int slot)>;
 
@@ -47,8 +47,8 @@ class HOST_API MaterialEditor : public ReferenceMaker, public MtlEditorParams {
   HWND AddRollupPage(HINSTANCE module, int templateId, DLGPROC proc, const char* title,
                      LPARAM param, DWORD flags) override;
   // The host's own panels give their template's bytes; the page is made as above.
-  HWND AddRollupPage(std::span<const std::uint8_t> dialogTemplate, DLGPROC proc,
-                     const char* title, LPARAM param);
+  HWND AddRollupPage(std::span<const std::uint8_t> dialogTemplate, DLGPROC proc, const char* title,
+                     LPARAM param);
   void HandleMouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void MaterialChanged() override { ++materialChanges; }
 
@@ -60,6 +60,15 @@ class HOST_API MaterialEditor : public ReferenceMaker, public MtlEditorParams {
   // Moves the editor and its open panel to time t.
   void SetCurrentTime(TimeTick t);
   void SetMapChooser(MapChooser chooser) { mapChooser = std::move(chooser); }
+  // Puts map (none: no map) into sub-map slot of the texture being edited, as the editor does
+  // with the user's choice; false, changing nothing, when the texture has no such slot.
+  bool AssignSubMap(int slot, TextureMap* map);
+  // The host's Undo and Redo: the newest entry (or the newest undone one) is undone (redone)
+  // and its name returned; none when there is none or a gesture holds the undo system. The
+  // viewport then drops the texture's display, as it does after any change it did not see
+  // through the panel, so the preview shows the restored values.
+  std::optional<std::string> Undo();
+  std::optional<std::string> Redo();
 
   HWND Window() const { return window; }
   MtlBase* Texture() const { return texture; }
@@ -79,6 +88,8 @@ class HOST_API MaterialEditor : public ReferenceMaker, public MtlEditorParams {
   static LRESULT EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OfferSubMap(WPARAM slot, LPARAM textureParam);
   void ClosePanel();
+  // Switches the viewport display of the texture off and on: it drops its display handle.
+  void RedisplayTexture();
 
   ResourceFinder findResource;
   MapChooser mapChooser;

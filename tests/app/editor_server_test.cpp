@@ -18,10 +18,12 @@
 #include <mutex>
 #include <thread>
 
+#include "app/dib_image.h"
 #include "app/editor_session.h"
 #include "app/image_writer.h"
 #include "app/plugin_texture.h"
 #include "standin/renderer.h"
+#include "standin/undo_stack.h"
 #include "support/case_name.h"
 #include "support/png_picture.h"
 
@@ -31,6 +33,8 @@ namespace {
 class EditorServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The host's undo history is the process's; each test starts with none.
+    UndoStack::Instance().Clear();
     std::string error;
     ASSERT_TRUE(plugin.Load(LUMATIDE_PLUGIN_PATH, error)) << error;
     ASSERT_TRUE(session.Open(error)) << error;
@@ -187,7 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 {},
                 {{"page", -99}, {"control", -99}, {"gesture", "text"}, {"text", "wave"}},
-                400}),
+                400},
+        Refusal{"choice_without_an_offer",
+                "/api/edit",
+                true,
+                {},
+                {{"gesture", "choose"}, {"slot", 0}, {"map", "checker"}},
+                400},
+        Refusal{"nothing_to_undo", "/api/undo", true, {}, json::object(), 400},
+        Refusal{"nothing_to_redo", "/api/redo", true, {}, json::object(), 400},
+        Refusal{"bitmap_without_a_number", "/api/bitmap?id=banner", true, {}, nullptr, 400},
+        Refusal{"bitmap_the_plugin_lacks", "/api/bitmap?id=999", true, {}, nullptr, 404}),
     CaseName());
 
 TEST_F(EditorServerTest, FirstLoadMovesTheTokenIntoAStrictHttpOnlyCookie) {
@@ -268,6 +282,123 @@ TEST_F(EditorServerTest, ADragReachesTheParameterBlockThroughTheSpinner) {
   EXPECT_EQ(typed->status, 200) << typed->body;
   EXPECT_FLOAT_EQ(Control(json::parse(typed->body), "SpinnerControl")["value"].get<float>(),
                   spinner["maximum"].get<float>());
+}
+
+TEST_F(EditorServerTest, AMapButtonOffersItsSlotAndTheChoiceFillsOrEmptiesIt) {
+  const int page = TexturePage(State());
+  auto click = [&](int id) {
+    const auto r = Edit({{"page", page}, {"control", id}, {"gesture", "click"}});
+    EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
+    return r ? json::parse(r->body) : json();
+  };
+  auto choose = [&](int slot, const char* kind) {
+    return Edit({{"gesture", "choose"}, {"slot", slot}, {"map", kind}});
+  };
+  auto caption = [](const json& state, int id) {
+    for (const json& c : state["pages"].back()["controls"]) {
+      if (c["id"] == id) return c["text"].get<std::string>();
+    }
+    return std::string("no control");
+  };
+  const json offer = click(1136)["offer"];
+  EXPECT_EQ(offer, json({{"slot", 1}, {"name", "Low"}, {"choices", {"none", "checker", "solid"}}}));
+  // A kind the editor does not offer, or another slot, changes nothing and keeps the offer.
+  const auto unknown = choose(1, "marble");
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->status, 400);
+  EXPECT_EQ(choose(0, "checker")->status, 400);
+  EXPECT_EQ(plugin.Map().GetSubMap(1), nullptr);
+
+  const auto chosen = choose(1, "checker");
+  ASSERT_TRUE(chosen);
+  ASSERT_EQ(chosen->status, 200) << chosen->body;
+  ASSERT_NE(plugin.Map().GetSubMap(1), nullptr);
+  EXPECT_EQ(caption(json::parse(chosen->body), 1136),
+            plugin.Map().GetSubMap(1)->GetFullName().str());
+  EXPECT_EQ(caption(json::parse(chosen->body), 1135), "[ Undefined ]");
+  EXPECT_EQ(choose(1, "none")->status, 400) << "an offer is answered once";
+
+  // Another click offers the slot again; none empties it.
+  click(1136);
+  const auto emptied = choose(1, "none");
+  ASSERT_TRUE(emptied);
+  ASSERT_EQ(emptied->status, 200) << emptied->body;
+  EXPECT_EQ(plugin.Map().GetSubMap(1), nullptr);
+  EXPECT_EQ(caption(json::parse(emptied->body), 1136), "[ Undefined ]");
+  // Swap is no map button: no offer.
+  EXPECT_FALSE(click(1132).contains("offer"));
+}
+
+TEST_F(EditorServerTest, UndoAndRedoGoByTheEntriesTheGesturesLeft) {
+  const json state = State();
+  const int page = TexturePage(state);
+  const json spinner = Control(state, "SpinnerControl");
+  const json swatch = Control(state, "ColorSwatch");
+  auto gesture = [&](const json& control, json g) {
+    g["page"] = page;
+    g["control"] = control["id"];
+    const auto r = Edit(g);
+    EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
+    return r ? json::parse(r->body) : json();
+  };
+  auto post = [&](const char* path) {
+    return client->Post(path, WithCookie(), "{}", "application/json");
+  };
+
+  gesture(spinner, {{"gesture", "press"}});
+  gesture(spinner, {{"gesture", "drag"}, {"steps", 4}});
+  // The drag holds the undo system until it ends.
+  const auto during = post("/api/undo");
+  ASSERT_TRUE(during);
+  EXPECT_EQ(during->status, 400);
+  gesture(spinner, {{"gesture", "release"}, {"keep", true}});
+  gesture(swatch, {{"gesture", "press"}});
+  gesture(swatch, {{"gesture", "pick"}, {"color", {1, 2, 3}}, {"complete", true}});
+  const json picked = gesture(swatch, {{"gesture", "release"}, {"keep", true}});
+  EXPECT_EQ(picked["undo"], json({"Parameter Change", "Parameter Change", "Color Change"}));
+  EXPECT_EQ(picked["redo"], json::array());
+
+  for (const char* expected : {"Color Change", "Parameter Change", "Parameter Change"}) {
+    const auto undone = post("/api/undo");
+    ASSERT_TRUE(undone);
+    ASSERT_EQ(undone->status, 200) << undone->body;
+    EXPECT_EQ(json::parse(undone->body)["redo"][0], expected);
+  }
+  const json first = State();
+  EXPECT_EQ(first["undo"], json::array());
+  EXPECT_EQ(Control(first, "SpinnerControl")["value"], spinner["value"]);
+  EXPECT_EQ(Control(first, "ColorSwatch")["color"], swatch["color"]);
+
+  const auto redone = post("/api/redo");
+  ASSERT_TRUE(redone);
+  ASSERT_EQ(redone->status, 200) << redone->body;
+  const json again = json::parse(redone->body);
+  EXPECT_EQ(again["undo"], json({"Parameter Change"}));
+  EXPECT_EQ(again["redo"], json({"Parameter Change", "Color Change"}));
+  EXPECT_FLOAT_EQ(Control(again, "SpinnerControl")["value"].get<float>(),
+                  spinner["value"].get<float>() + 4 * spinner["scale"].get<float>());
+}
+
+TEST_F(EditorServerTest, TheBannerIsThePluginsBitmapAsAPng) {
+  const auto banner = client->Get("/api/bitmap?id=110", WithCookie());
+  ASSERT_TRUE(banner);
+  ASSERT_EQ(banner->status, 200) << banner->body;
+  EXPECT_EQ(banner->get_header_value("Content-Type"), "image/png");
+  const PngPicture png = ReadPngBytes(banner->body);
+  ASSERT_EQ(png.error, "");
+  DibImage dib;
+  std::string error;
+  ASSERT_TRUE(dib.Load(plugin.Library().instance, 110, error)) << error;
+  ASSERT_EQ(png.width, dib.Width());
+  ASSERT_EQ(png.height, dib.Height());
+  for (int y = 0; y < png.height; ++y) {
+    for (int x = 0; x < png.width; ++x) {
+      const Rgb c = dib.At(x, y);
+      ASSERT_EQ(png.At(x, y, 0), c.r) << x << "," << y;
+      ASSERT_EQ(png.At(x, y, 1), c.g) << x << "," << y;
+      ASSERT_EQ(png.At(x, y, 2), c.b) << x << "," << y;
+    }
+  }
 }
 
 // Reads an event stream until told to stop, keeping each event's data by its name.
@@ -417,6 +548,17 @@ TEST_F(EditorPicturesTest, TheRenderShowsEachStateAndThePreviewFollowsFinishedGe
   const auto [render3, preview3] = Pictures(3);
   EXPECT_EQ(render3.samples, render2.samples);
   EXPECT_NE(preview3.samples, preview0.samples);
+  // One undo restores both pictures, the preview too.
+  const auto undone = client->Post("/api/undo", WithCookie(), "{}", "application/json");
+  ASSERT_TRUE(undone && undone->status == 200);
+  const auto [render4, preview4] = Pictures(4);
+  EXPECT_EQ(render4.samples, render0.samples);
+  EXPECT_EQ(preview4.samples, preview0.samples);
+  const auto redone = client->Post("/api/redo", WithCookie(), "{}", "application/json");
+  ASSERT_TRUE(redone && redone->status == 200);
+  const auto [render5, preview5] = Pictures(5);
+  EXPECT_EQ(render5.samples, render3.samples);
+  EXPECT_EQ(preview5.samples, preview3.samples);
 
   // The render is the texture as the renderer sees it, as a frame buffer stores it.
   std::vector<ColorA> expected(static_cast<std::size_t>(EDITOR_RENDER_SIZE) * EDITOR_RENDER_SIZE);
