@@ -15,6 +15,8 @@ using INT_PTR = std::intptr_t;
 using LONG_PTR = std::intptr_t;
 using HWND = struct HWND__*;
 using HINSTANCE = struct HINSTANCE__*;
+using HDC = struct HDC__*;
+using HFONT = struct HFONT__*;
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
@@ -25,9 +27,29 @@ struct RECT {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+struct PAINTSTRUCT {
+  HDC hdc = nullptr;
+  BOOL fErase = FALSE;  // the background was not erased: the painter must do it
+  RECT rcPaint;
+  BOOL fRestore = FALSE, fIncUpdate = FALSE;
+  std::uint8_t rgbReserved[32] = {};
+};
+
+constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_SETTEXT = 0x000C;
+
 constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_ERASEBKGND = 0x0014;
+constexpr UINT WM_SETFONT = 0x0030;
+constexpr UINT WM_GETFONT = 0x0031;
+constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
+// A control asks its parent for the colors to paint with; the result is a brush.
+constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+constexpr UINT WM_CTLCOLORBTN = 0x0135;
+constexpr UINT WM_CTLCOLORDLG = 0x0136;
+constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -36,6 +58,8 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 
 constexpr int GWLP_USERDATA = -21;
+// A dialog's slot for the result of a message its procedure handled (returned TRUE for).
+constexpr int DWLP_MSGRESULT = 0;
 
 constexpr UINT DLL_PROCESS_DETACH = 0;
 constexpr UINT DLL_PROCESS_ATTACH = 1;
@@ -71,14 +95,26 @@ HOST_API LONG_PTR GetWindowLongPtrA(HWND window, int index);
 HOST_API HWND GetDlgItem(HWND dialog, int id);
 HOST_API BOOL SetDlgItemTextA(HWND dialog, int id, const char* text);
 HOST_API UINT GetDlgItemTextA(HWND dialog, int id, char* text, int capacity);
-// Marks the window for one later WM_PAINT, however many invalidations come first.
+// Marks the window and its children for painting, however many invalidations come first;
+// no window: every window. WM_PAINT comes from the message pump until the window is
+// validated, by BeginPaint or ValidateRect, or by the default processing of WM_PAINT.
 HOST_API BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+HOST_API BOOL ValidateRect(HWND window, const RECT* rect);
+// Validates the window, erasing its background first (WM_ERASEBKGND) if that was asked for.
+HOST_API HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+HOST_API BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 // Queues the message; the message pump delivers queued messages in order.
 HOST_API BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Delivers the message at once and returns the procedure's result.
+// Delivers the message at once and returns its result. A dialog procedure returns whether it
+// handled the message: if not, the dialog's default processing runs and gives the result;
+// if so, the result is what the procedure left at DWLP_MSGRESULT (for WM_INITDIALOG and
+// WM_CTLCOLOR... the procedure's own return value).
 HOST_API LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// What the window system does with a message that a window procedure leaves to it.
+HOST_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HOST_API void InitCommonControls();
-// Destroys the window and its children; later calls with the handle find nothing.
+// Destroys the window and its children: WM_DESTROY to the window, then to its children;
+// WM_NCDESTROY to the children, then to the window. Later calls with the handle find nothing.
 HOST_API BOOL DestroyWindow(HWND window);
 // The WS_TABSTOP control after control (before it with previous set) in template order,
 // wrapping around; with no control given, the first (or last).

@@ -82,7 +82,13 @@ void LumatideDlg::SetCurrentTime(TimeTick t) noexcept {
   Interval scratch = NEVER;
   texture->UpdateCache(t, scratch);
   LoadControls();
-  InvalidateRect(panelWindow, nullptr, FALSE);
+  RepaintPage();
+}
+
+// Without a page there is nothing to repaint: no window would have the window system repaint
+// every window there is.
+void LumatideDlg::RepaintPage() noexcept {
+  if (panelWindow) InvalidateRect(panelWindow, nullptr, FALSE);
 }
 
 void LumatideDlg::Reload() noexcept {

@@ -33,6 +33,8 @@ class LumatideDlg final : public LumatidePanel {
   void UpdateSubMapNames() noexcept override;
 
   void RefreshEditorDisplay();
+  // Has the page painted again, without erasing its background.
+  void RepaintPage() noexcept;
   static DWORD PackRGB(Color c) noexcept;
 
   // The page's messages; may throw std::bad_alloc, which PanelWndProc catches.

@@ -8,7 +8,7 @@ bool LumatideDlg::InMessage() const noexcept { return inMessage != 0; }
 // The page is painted again without erasing its background; the paint reloads the controls.
 void LumatideDlg::MarkControlsStale() noexcept {
   controlsValid = 0;
-  InvalidateRect(panelWindow, nullptr, FALSE);
+  RepaintPage();
 }
 
 // A name that cannot be made or that the window system cannot take is shown later.

@@ -70,7 +70,8 @@ HWND CreateDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND parent, 
   desc.text = t->title;
   desc.dialogRect = Box(t->x, t->y, t->cx, t->cy);
   desc.rect = DialogUnitsToPixels(desc.dialogRect, base);
-  desc.style = t->style;
+  // Made hidden: a visible template's dialog is shown once it is initialised.
+  desc.style = t->style & ~WS_VISIBLE;
   desc.parent = parent;
   const HWND dialog = ws.Create(desc, proc);
   if (!dialog) {
@@ -78,6 +79,12 @@ HWND CreateDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND parent, 
     return nullptr;
   }
   ws.SetBaseUnits(dialog, base.x, base.y);
+  // The template's font goes to the dialog, then to each control as it is made.
+  const HFONT font = t->hasFont ? ws.NewFont() : nullptr;
+  if (font) {
+    ws.SetFont(dialog, font);
+    ws.Send(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  }
 
   HWND focus = nullptr;
   try {
@@ -92,7 +99,8 @@ HWND CreateDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND parent, 
       control.style = item.style;
       control.id = item.id;
       control.parent = dialog;
-      ws.Create(control);
+      const HWND made = ws.Create(control);
+      if (font) ws.Send(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     }
     focus = ws.NextTabStop(dialog, nullptr, false);
   } catch (const std::bad_alloc&) {
@@ -107,5 +115,6 @@ HWND CreateDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND parent, 
     return nullptr;
   }
   if (placeFocus) ws.SetFocus(focus);
+  if (t->style & WS_VISIBLE) ws.Show(dialog);
   return dialog;
 }

@@ -115,8 +115,11 @@ void MaterialEditor::ClosePanel() {
 
 LRESULT MaterialEditor::EditorWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* editor = reinterpret_cast<MaterialEditor*>(GetWindowLongPtrA(w, GWLP_USERDATA));
-  if (editor && message == EDITOR_MAP_BUTTON) editor->OfferSubMap(wParam, lParam);
-  return 0;
+  if (editor && message == EDITOR_MAP_BUTTON) {
+    editor->OfferSubMap(wParam, lParam);
+    return 0;
+  }
+  return DefWindowProcA(w, message, wParam, lParam);
 }
 
 void MaterialEditor::OfferSubMap(WPARAM slot, LPARAM textureParam) {

@@ -18,11 +18,16 @@ int commonControlsCalls = 0;
 int InitCommonControlsCalls() { return commonControlsCalls; }
 
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
+  if (index == DWLP_MSGRESULT) {
+    const LONG_PTR previous = Windows().MessageResult(window);
+    return Windows().SetMessageResult(window, value) ? previous : 0;
+  }
   if (index != GWLP_USERDATA) return 0;
   return Windows().SetUserData(window, value);
 }
 
 LONG_PTR GetWindowLongPtrA(HWND window, int index) {
+  if (index == DWLP_MSGRESULT) return Windows().MessageResult(window);
   if (index != GWLP_USERDATA) return 0;
   return Windows().UserData(window);
 }
@@ -31,7 +36,10 @@ HWND GetDlgItem(HWND dialog, int id) { return Windows().Child(dialog, id); }
 
 BOOL SetDlgItemTextA(HWND dialog, int id, const char* text) {
   return WithinMemoryOr(FALSE, [&] {
-    return Windows().SetText(Windows().Child(dialog, id), text ? text : "") ? TRUE : FALSE;
+    const HWND control = Windows().Child(dialog, id);
+    if (!control) return FALSE;
+    const LPARAM caption = reinterpret_cast<LPARAM>(text ? text : "");
+    return Windows().Send(control, WM_SETTEXT, 0, caption) != 0 ? TRUE : FALSE;
   });
 }
 
@@ -54,6 +62,17 @@ BOOL InvalidateRect(HWND window, const RECT*, BOOL erase) {
   return Windows().Invalidate(window, erase != FALSE) ? TRUE : FALSE;
 }
 
+BOOL ValidateRect(HWND window, const RECT*) {
+  return Windows().Validate(window) ? TRUE : FALSE;
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+  PAINTSTRUCT local;
+  return Windows().BeginPaint(window, paint ? *paint : local);
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT*) { return Windows().Exists(window) ? TRUE : FALSE; }
+
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return WithinMemoryOr(
       FALSE, [&] { return Windows().Post(window, message, wParam, lParam) ? TRUE : FALSE; });
@@ -62,6 +81,10 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return WithinMemoryOr(LRESULT{0},
                         [&] { return Windows().Send(window, message, wParam, lParam); });
+}
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Windows().DefaultProcedure(window, message, wParam, lParam);
 }
 
 void InitCommonControls() { ++commonControlsCalls; }

@@ -170,10 +170,8 @@ TEST_P(LeftTexture, NoLongerTouchesThePanel) {
     panel->DeletePanel();
   }
   EXPECT_EQ(texture->panel, nullptr);
-  if (dlg) {
-    InvalidateRect(page, nullptr, FALSE);
-    Pump();
-  }
+  if (dlg) InvalidateRect(page, nullptr, FALSE);
+  Pump();  // what the page waits for, its first paint among it
   const std::string captions[2] = {Text(IDC_HIGH_MAP), Text(IDC_LOW_MAP)};
   const int paints = PageWindow().paintCount;
 

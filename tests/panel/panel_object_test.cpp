@@ -184,6 +184,7 @@ TEST_F(PanelTest, SetCurrentTimeActsOnlyOnANewTimeAndTellsTheCoordinatePanelFirs
 
 TEST_F(PanelTest, ReloadLoadsTheControlsWithoutInvalidatingThePage) {
   Open();
+  Pump();  // the page's first paint
   Spinner(IDC_VY_ITER_SPIN).SetValue(5.0f, 0);
   Swatch(IDC_LOW_SWATCH).SetColor(0x00123456, 0);
   dlg->Reload();

@@ -8,70 +8,8 @@
 
 #include "host/custom_controls.h"
 #include "standin/dialog_builder.h"
-#include "tests/standin/dialog_page.h"
 
-namespace {
-struct Delivered {
-  HWND window;
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-  bool operator==(const Delivered&) const = default;
-};
-
-// What the dialog procedure heard; the hook lets a test act inside a message.
-std::vector<Delivered> heard;
-std::function<void(HWND, UINT, WPARAM, LPARAM)> hook;
-INT_PTR initDialogResult = TRUE;
-
-INT_PTR RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  heard.push_back({window, message, wParam, lParam});
-  if (hook) hook(window, message, wParam, lParam);
-  return message == WM_INITDIALOG ? initDialogResult : 40 + static_cast<INT_PTR>(message);
-}
-
-DialogPage SmallPage() {
-  DialogPage t;
-  t.header.width = 217;
-  t.header.height = 186;
-  const std::uint32_t tabStop = SHOWN | WS_TABSTOP;
-  t.controls = {{1132, BUTTON_CLASS, Named("Swap"), 12, 89, 28, 24, tabStop},
-                {1145, STATIC_CLASS, Ordinal(110), 6, 5, 205, 34, SHOWN | SS_BITMAP},
-                // Class names match without regard to case.
-                {1099, Named("custedit"), Named(""), 60, 145, 32, 10, tabStop},
-                {1100, Named("SpinnerControl"), Named(""), 93, 145, 11, 10, SHOWN},
-                {1135, BUTTON_CLASS, Named(""), 116, 87, 88, 12, tabStop}};
-  return t;
-}
-
-class WindowSystemTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InitCustomControls(nullptr);
-    heard.clear();
-    hook = nullptr;
-    initDialogResult = TRUE;
-  }
-  void TearDown() override {
-    for (HWND w : made) DestroyWindow(w);
-    WindowSystem::Instance().PumpMessages();
-    EXPECT_EQ(WindowSystem::Instance().WindowCount(), windowsBefore) << "windows left behind";
-    hook = nullptr;
-  }
-
-  HWND Make(const DialogPage& t, LPARAM param = 0) {
-    std::string error;
-    HWND page = CreateDialogFromTemplate(t.Bytes(), nullptr, RecordingProc, param, error);
-    EXPECT_TRUE(page) << error;
-    if (page) made.push_back(page);
-    return page;
-  }
-
-  WindowSystem& ws = WindowSystem::Instance();
-  std::size_t windowsBefore = WindowSystem::Instance().WindowCount();
-  std::vector<HWND> made;
-};
-}  // namespace
+#include "tests/standin/recording_dialog.h"
 
 TEST_F(WindowSystemTest, CreatesEveryControlInTemplateOrder) {
   const HWND page = Make(SmallPage());
@@ -119,12 +57,12 @@ TEST_F(WindowSystemTest, InitDialogArrivesOnceWithTheParamBeforeCreationReturns)
     if (message == WM_INITDIALOG) controlsExisted = GetDlgItem(window, 1135) != nullptr;
   };
   const HWND page = Make(SmallPage(), 0x5EED);
-  ASSERT_EQ(heard.size(), 1u);
-  EXPECT_EQ(heard[0].window, page);
-  EXPECT_EQ(heard[0].message, WM_INITDIALOG);
-  EXPECT_EQ(heard[0].lParam, 0x5EED);
+  const std::vector<Delivered> init = Heard({WM_INITDIALOG});
+  ASSERT_EQ(init.size(), 1u);
+  EXPECT_EQ(init[0].window, page);
+  EXPECT_EQ(init[0].lParam, 0x5EED);
   // wParam names the control that gets the focus: the first tab stop.
-  EXPECT_EQ(heard[0].wParam, reinterpret_cast<WPARAM>(GetDlgItem(page, 1132)));
+  EXPECT_EQ(init[0].wParam, reinterpret_cast<WPARAM>(GetDlgItem(page, 1132)));
   EXPECT_TRUE(controlsExisted);
 }
 
@@ -211,7 +149,11 @@ TEST_P(UnknownWindow, IsHarmless) {
   char text[8] = "junk";
   EXPECT_EQ(GetDlgItemTextA(w, 1132, text, sizeof text), 0u);
   EXPECT_STREQ(text, "");
-  EXPECT_EQ(InvalidateRect(w, nullptr, TRUE), FALSE);
+  // No window at all stands for every window.
+  EXPECT_EQ(InvalidateRect(w, nullptr, TRUE), w ? FALSE : TRUE);
+  EXPECT_EQ(ValidateRect(w, nullptr), FALSE);
+  PAINTSTRUCT paint;
+  EXPECT_EQ(BeginPaint(w, &paint), nullptr);
   EXPECT_EQ(PostMessageA(w, WM_COMMAND, 1, 2), FALSE);
   EXPECT_EQ(SendMessageA(w, WM_COMMAND, 1, 2), 0);
   EXPECT_EQ(GetNextDlgTabItem(w, nullptr, FALSE), nullptr);
@@ -256,26 +198,30 @@ TEST_F(WindowSystemTest, ControlTextsAreSetAndReadBackCutToFit) {
 
 TEST_F(WindowSystemTest, ManyInvalidationsGiveOnePaintThatRemembersErasing) {
   const HWND page = Make(SmallPage());
+  ws.PumpMessages();
+  const int paints = ws.Find(page)->paintCount;
   heard.clear();
   InvalidateRect(page, nullptr, FALSE);
   InvalidateRect(page, nullptr, TRUE);
   InvalidateRect(page, nullptr, FALSE);
   EXPECT_TRUE(heard.empty()) << "painting waits for the pump";
-  EXPECT_EQ(ws.PumpMessages(), 1);
-  EXPECT_EQ(heard, (std::vector<Delivered>{{page, WM_PAINT, 0, 0}}));
-  EXPECT_EQ(ws.Find(page)->paintCount, 1);
+  // The page, then each of its five visible controls.
+  EXPECT_EQ(ws.PumpMessages(), 6);
+  EXPECT_EQ(Heard({WM_PAINT}), (std::vector<Delivered>{{page, WM_PAINT, 0, 0}}));
+  EXPECT_EQ(ws.Find(page)->paintCount, paints + 1);
   EXPECT_TRUE(ws.Find(page)->lastPaintErased);
 
   InvalidateRect(page, nullptr, FALSE);
   InvalidateRect(page, nullptr, FALSE);
-  EXPECT_EQ(ws.PumpMessages(), 1);
-  EXPECT_EQ(ws.Find(page)->paintCount, 2);
+  EXPECT_EQ(ws.PumpMessages(), 6);
+  EXPECT_EQ(ws.Find(page)->paintCount, paints + 2);
   EXPECT_FALSE(ws.Find(page)->lastPaintErased);
   EXPECT_EQ(ws.PumpMessages(), 0);
 }
 
 TEST_F(WindowSystemTest, PostedMessagesArriveInOrderBeforeThePaint) {
   const HWND page = Make(SmallPage());
+  ws.PumpMessages();
   heard.clear();
   // The first message posts one more from inside its handling; it comes after the others.
   hook = [](HWND window, UINT message, WPARAM wParam, LPARAM) {
@@ -284,8 +230,8 @@ TEST_F(WindowSystemTest, PostedMessagesArriveInOrderBeforeThePaint) {
   InvalidateRect(page, nullptr, FALSE);
   for (WPARAM i = 1; i <= 3; ++i) EXPECT_EQ(PostMessageA(page, WM_COMMAND, i, 10 * i), TRUE);
   EXPECT_TRUE(heard.empty());
-  EXPECT_EQ(ws.PumpMessages(), 5);
-  EXPECT_EQ(heard, (std::vector<Delivered>{{page, WM_COMMAND, 1, 10},
+  EXPECT_EQ(ws.PumpMessages(), 4 + 6);
+  EXPECT_EQ(Heard({WM_COMMAND, WM_PAINT}), (std::vector<Delivered>{{page, WM_COMMAND, 1, 10},
                                            {page, WM_COMMAND, 2, 20},
                                            {page, WM_COMMAND, 3, 30},
                                            {page, WM_COMMAND, 4, 0},
@@ -295,9 +241,10 @@ TEST_F(WindowSystemTest, PostedMessagesArriveInOrderBeforeThePaint) {
 TEST_F(WindowSystemTest, SendReachesTheDialogProcedureOnlyAndGivesItsResult) {
   const HWND page = Make(SmallPage());
   heard.clear();
+  // The procedure handles WM_COMMAND and leaves 40 + the message as its result.
   EXPECT_EQ(SendMessageA(page, WM_COMMAND, 5, 6), 40 + static_cast<LRESULT>(WM_COMMAND));
   EXPECT_EQ(heard, (std::vector<Delivered>{{page, WM_COMMAND, 5, 6}}));
-  // Controls have no procedure of their own.
+  // A control's messages go to its own class's procedure, not to the dialog's.
   EXPECT_EQ(SendMessageA(GetDlgItem(page, 1132), WM_COMMAND, 5, 6), 0);
   EXPECT_EQ(heard.size(), 1u);
 }
@@ -308,11 +255,11 @@ TEST_F(WindowSystemTest, DestroyingADialogDestroysItsControlsAndDropsItsMessages
   const HWND swap = GetDlgItem(page, 1132);
   PostMessageA(page, WM_COMMAND, 1, 0);
   InvalidateRect(page, nullptr, TRUE);
-  heard.clear();
   EXPECT_EQ(DestroyWindow(page), TRUE);
   EXPECT_FALSE(ws.Exists(page));
   EXPECT_FALSE(ws.Exists(swap));
-  ws.PumpMessages();
+  heard.clear();
+  EXPECT_EQ(ws.PumpMessages(), 0) << "the message posted to the page went with it";
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(ws.WindowCount(), windowsBefore);
 }
