@@ -66,6 +66,7 @@ TEST_F(EditTest, SpinnerDragIsOneUndoEntryAndIsAnnouncedOnlyAfterTheRelease) {
   const std::size_t heardBefore = listener->changes.size();
   ASSERT_TRUE(phase.Release(true));
   EXPECT_EQ(listener->changes.size(), heardBefore + 1) << "one notification for the drag";
+  EXPECT_EQ(listener->changes.back().openHolds, 0) << "announced once the drag's hold closed";
   ExpectNotifiedThenRefreshed(0);
   EXPECT_EQ(UndoStack::Instance().OpenHolds(), 0);
   EXPECT_THAT(UndoStack::Instance().EntryNames(), ElementsAre(PARAMETER_CHANGE));

@@ -42,6 +42,7 @@ class Listener : public ReferenceMaker {
   struct Heard {
     int materialChanges;  // the editor's count when the message came
     bool handleHeld;      // whether the texture still held its display handle
+    int openHolds;        // undo holds open then
   };
   Listener(Lumatide* texture, const MaterialEditor& editor) : editor(editor) {
     ReplaceReference(0, texture, 0);
@@ -51,7 +52,8 @@ class Listener : public ReferenceMaker {
   void SetReference(int, ReferenceTarget* t) override { texture = dynamic_cast<Lumatide*>(t); }
   RefResult OnReferenceMessage(Interval, ReferenceTarget*, PartID&, RefMessage message) override {
     if (message == REFMSG_CHANGE) {
-      changes.push_back({editor.MaterialChangedCount(), texture && texture->displayHandle});
+      changes.push_back({editor.MaterialChangedCount(), texture && texture->displayHandle,
+                         UndoStack::Instance().OpenHolds()});
     }
     return REF_SUCCEED;
   }

@@ -51,6 +51,11 @@ TEST_F(ParamBlockTest, KeysInterpolateLinearlyAndNarrowTheInterval) {
   valid = Interval(0, 120);
   FloatAt(150, valid);
   EXPECT_TRUE(valid.Empty());
+  // With a third key each time lies between its own two keys: 3 + (4 - 3) * 100 / 200.
+  block->SetKey(1, 400, 4.0f);
+  valid = FOREVER;
+  EXPECT_EQ(FloatAt(300, valid), 3.5f);
+  EXPECT_EQ(FloatAt(150, valid), 2.0f);
 }
 
 TEST_F(ParamBlockTest, StoresSetTheConstantOrTheKeyAtTheirTime) {
