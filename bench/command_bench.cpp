@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/frame_renderer.h"
 #include "bench/ratio_reporter.h"
+#include "bench/thread_counts.h"
 #include "standin/renderer.h"
 #include "texture/lumatide.h"
 
@@ -55,15 +55,6 @@ void RenderToFile(benchmark::State& state, ImageFormat format, const char* exten
 
 void Png(benchmark::State& state) { RenderToFile(state, ImageFormat::PNG, ".png"); }
 void Exr(benchmark::State& state) { RenderToFile(state, ImageFormat::EXR, ".exr"); }
-
-// 1, 2, 4, ... and every core.
-std::vector<int> ThreadCounts() {
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<int> counts;
-  for (int n = 1; n < cores; n *= 2) counts.push_back(n);
-  counts.push_back(cores);
-  return counts;
-}
 
 std::string Name(const char* what, int threads) {
   return std::string(what) + "/" + std::to_string(threads) + "/iterations:1/real_time";

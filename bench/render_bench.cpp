@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "bench/thread_counts.h"
 #include "bench/wave_baseline.h"
 #include "standin/renderer.h"
 #include "texture/lumatide.h"
@@ -56,15 +56,6 @@ void RenderLarge(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * LARGE * LARGE);
   texture->DeleteMe();
-}
-
-// 1, 2, 4, ... and every core.
-std::vector<int> ThreadCounts() {
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<int> counts;
-  for (int n = 1; n < cores; n *= 2) counts.push_back(n);
-  counts.push_back(cores);
-  return counts;
 }
 
 std::string LargeName(int threads) {
