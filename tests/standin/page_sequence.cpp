@@ -11,6 +11,8 @@ Act act = Act::NOTHING;
 int paints = 0;
 
 constexpr int HIGH_MAP = 1135;
+constexpr int MAPS_HEADING = 1144;    // a static control's text
+constexpr int SETTINGS_GROUP = 1142;  // a group box
 constexpr LPARAM PAGE_PARAM = 0x5EED;
 
 INT_PTR PageProc(HWND page, UINT message, WPARAM wParam, LPARAM) {
@@ -159,6 +161,18 @@ std::vector<std::string> RunPageSequence(PageSystem& system) {
 
   trace.Step("caption, then pump");
   SetDlgItemTextA(page, HIGH_MAP, "[ Undefined ]");
+  system.Pump();
+  trace.Done();
+
+  trace.Step("captions of a static control and a group box, then pump");
+  SetDlgItemTextA(page, MAPS_HEADING, "Maps:");
+  SetDlgItemTextA(page, SETTINGS_GROUP, "Settings:");
+  system.Pump();
+  trace.Done();
+
+  trace.Step("a message posted while the page waits for painting, then pump");
+  InvalidateRect(page, nullptr, FALSE);
+  PostMessageA(page, WM_COMMAND, MAKEWPARAM(7, 0), 0);
   system.Pump();
   trace.Done();
 
