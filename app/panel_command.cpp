@@ -16,9 +16,11 @@ const CommandHelp& PanelCommand::Help() const {
       {{"the panel of a texture with the defaults, to lumatide_panel.png", "panel"},
        {"the panel with a checker High map and a blue Low color",
         "panel --map high=checker --set low=0.1,0.3,0.9 -o panel.png"}},
-      "The material editor asks the texture for its panel (CreatePanel); the panel adds its "
-      "rollup page from dialog template 1038 in the plug-in's resources and loads the "
-      "texture's values. The page is drawn from its live windows, text through FreeType."};
+      "The material editor asks the texture for its panel (CreatePanel); the panel has its "
+      "coordinate generator add the \"Coordinates\" page (Offset, Tiling and Angle), adds its "
+      "own rollup page from dialog template 1038 in the plug-in's resources and loads the "
+      "texture's values. The pages are drawn from their live windows, one under the other, "
+      "text through FreeType."};
   return HELP;
 }
 
@@ -49,14 +51,15 @@ int PanelCommand::Run() {
     const std::string why = editor.LastError().empty() ? "" : ": " + editor.LastError();
     return command.Fail(EXIT_RUNTIME, "the texture opened no panel page" + why);
   }
-  // The texture's own page comes after its coordinate generator's.
-  const MaterialEditor::RollupPage& page = editor.RollupPages().back();
   // A page is painted when it is first shown, and the panel reloads its controls then.
-  InvalidateRect(page.window, nullptr, TRUE);
+  for (const MaterialEditor::RollupPage& page : editor.RollupPages()) {
+    InvalidateRect(page.window, nullptr, TRUE);
+  }
   WindowSystem::Instance().PumpMessages();
 
+  // The coordinate generator's page, then the texture's own, as the editor stacks them.
   PanelDrawing drawing(font, scale);
-  const std::optional<Canvas> picture = drawing.Draw(page.window, page.title, module, error);
+  const std::optional<Canvas> picture = drawing.Draw(editor.RollupPages(), module, error);
   editor.CloseTexture();
   if (!picture) return command.Fail(EXIT_RUNTIME, error);
   if (!picture->WritePng(command.Out(), error)) return command.Fail(EXIT_RUNTIME, error);

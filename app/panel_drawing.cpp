@@ -1,6 +1,7 @@
 #include "app/panel_drawing.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/dib_image.h"
 #include "standin/color_swatch_control.h"
@@ -24,7 +25,6 @@ constexpr int MAX_NARROWING_PERCENT = 80;
 
 constexpr std::uint32_t STYLE_MASK_BUTTON = 0xF;
 constexpr std::uint32_t STYLE_MASK_STATIC = 0x1F;
-constexpr std::uint32_t SS_CENTER = 0x1;
 
 RECT Offset(RECT r, int dx, int dy) {
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
@@ -192,12 +192,12 @@ void PanelDrawing::DrawTitle(Canvas& canvas, const RECT& r, const std::string& t
   Text(canvas, "-", {box.left + 4 * scale, box.top, box.right, box.bottom}, y, 0);
 }
 
-bool PanelDrawing::DrawControl(Canvas& canvas, const Window& control, HWND page,
+bool PanelDrawing::DrawControl(Canvas& canvas, const Window& control, HWND page, int top,
                                HINSTANCE module, std::string& error) {
   if (!(control.style & WS_VISIBLE)) return true;
   RECT r = control.dialogRect;
   MapDialogRect(page, &r);
-  r = Offset(r, 0, TITLE_HEIGHT);
+  r = Offset(r, 0, top);
   // Classes match as the window system matches them when it builds the page.
   const WindowSystem& ws = WindowSystem::Instance();
   const auto is = [&](const char* cls) { return ws.IsOfClass(control.handle, cls); };
@@ -226,25 +226,45 @@ bool PanelDrawing::DrawControl(Canvas& canvas, const Window& control, HWND page,
   return true;
 }
 
-std::optional<Canvas> PanelDrawing::Draw(HWND page, const std::string& title, HINSTANCE module,
-                                         std::string& error) {
+std::optional<Canvas> PanelDrawing::Draw(std::span<const MaterialEditor::RollupPage> pages,
+                                         HINSTANCE module, std::string& error) {
   const WindowSystem& ws = WindowSystem::Instance();
-  const std::optional<Window> w = ws.Find(page);
-  RECT size{0, 0, w ? w->dialogRect.right - w->dialogRect.left : 0,
-            w ? w->dialogRect.bottom - w->dialogRect.top : 0};
-  if (!w || !MapDialogRect(page, &size)) {
+  struct Placed {
+    const MaterialEditor::RollupPage& page;
+    Window window;
+    RECT size;  // screen pixels
+  };
+  std::vector<Placed> placed;
+  int width = 0, height = 0;
+  for (const MaterialEditor::RollupPage& page : pages) {
+    const std::optional<Window> w = ws.Find(page.window);
+    RECT size{0, 0, w ? w->dialogRect.right - w->dialogRect.left : 0,
+              w ? w->dialogRect.bottom - w->dialogRect.top : 0};
+    if (!w || !MapDialogRect(page.window, &size)) break;
+    placed.push_back({page, *w, size});
+    width = std::max(width, static_cast<int>(size.right));
+    height += TITLE_HEIGHT + static_cast<int>(size.bottom);
+  }
+  if (placed.empty() || placed.size() != pages.size()) {
     error = "the editor has no dialog page to draw";
     return std::nullopt;
   }
-  SizeFont(w->baseUnitX);
-  Canvas canvas(size.right * scale, (size.bottom + TITLE_HEIGHT) * scale, FACE);
-  DrawTitle(canvas, {0, 1, size.right, TITLE_HEIGHT - 1}, title);
-  canvas.Fill(Scaled({0, 0, size.right, 1}), EDITOR);
-  canvas.Fill(Scaled({0, TITLE_HEIGHT - 1, size.right, TITLE_HEIGHT}), FACE);
-  // The first control lies on top, as the window system stacks them: paint from the last.
-  for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
-    const std::optional<Window> control = ws.Find(*it);
-    if (control && !DrawControl(canvas, *control, page, module, error)) return std::nullopt;
+  Canvas canvas(width * scale, height * scale, FACE);
+  int top = 0;
+  for (const Placed& p : placed) {
+    SizeFont(p.window.baseUnitX);
+    DrawTitle(canvas, {0, top + 1, p.size.right, top + TITLE_HEIGHT - 1}, p.page.title);
+    canvas.Fill(Scaled({0, top, width, top + 1}), EDITOR);
+    canvas.Fill(Scaled({0, top + TITLE_HEIGHT - 1, p.size.right, top + TITLE_HEIGHT}), FACE);
+    top += TITLE_HEIGHT;
+    // The first control lies on top, as the window system stacks them: paint from the last.
+    for (auto it = p.window.children.rbegin(); it != p.window.children.rend(); ++it) {
+      const std::optional<Window> control = ws.Find(*it);
+      if (control && !DrawControl(canvas, *control, p.page.window, top, module, error)) {
+        return std::nullopt;
+      }
+    }
+    top += p.size.bottom;
   }
   return canvas;
 }

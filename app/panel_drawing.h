@@ -1,13 +1,16 @@
 #pragma once
-// A rollup page of the material editor drawn as the editor shows it, from the live window
-// tree: its title bar, then each control by its window class, style, text and rectangle, the
-// swatches in their colors and the page's bitmaps from the module that holds the page.
+// The rollup pages of the material editor drawn as the editor shows them, one under another,
+// from the live window tree: each page's title bar, then each control by its window class,
+// style, text and rectangle, the swatches in their colors and the bitmaps from the module
+// that holds the pages.
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/canvas.h"
 #include "app/font_renderer.h"
 #include "host/winapi.h"
+#include "standin/material_editor.h"
 #include "standin/window_system.h"
 
 class PanelDrawing {
@@ -15,10 +18,10 @@ class PanelDrawing {
   // scale: picture pixels per screen pixel. The font is sized here to the page's own font.
   PanelDrawing(FontRenderer& font, int scale);
 
-  // The page under its title, or none with a one-line error (no such page, a bitmap that the
-  // module lacks or that cannot be decoded).
-  std::optional<Canvas> Draw(HWND page, const std::string& title, HINSTANCE module,
-                             std::string& error);
+  // The pages in their order, each under its title, or none with a one-line error (no page,
+  // a page that is gone, a bitmap that the module lacks or that cannot be decoded).
+  std::optional<Canvas> Draw(std::span<const MaterialEditor::RollupPage> pages,
+                             HINSTANCE module, std::string& error);
 
  private:
   struct Edge {
@@ -35,7 +38,8 @@ class PanelDrawing {
   // 1 centred, 2 right). Text wider than the box is narrowed a little, then shortened.
   void Text(Canvas& canvas, const std::string& text, const PixelRect& box, int y, int align);
 
-  bool DrawControl(Canvas& canvas, const Window& control, HWND page, HINSTANCE module,
+  // top: where the page's client area starts, in screen pixels.
+  bool DrawControl(Canvas& canvas, const Window& control, HWND page, int top, HINSTANCE module,
                    std::string& error);
   void DrawGroupBox(Canvas& canvas, const RECT& r, const std::string& text);
   void DrawButton(Canvas& canvas, const RECT& r, const std::string& text);

@@ -81,6 +81,7 @@ constexpr std::uint32_t DS_SETFONT = 0x00000040;
 constexpr std::uint32_t BS_PUSHBUTTON = 0x0;
 constexpr std::uint32_t BS_GROUPBOX = 0x7;
 constexpr std::uint32_t SS_LEFT = 0x0;
+constexpr std::uint32_t SS_CENTER = 0x1;
 constexpr std::uint32_t SS_RIGHT = 0x2;
 constexpr std::uint32_t SS_BITMAP = 0xE;
 

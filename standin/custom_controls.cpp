@@ -13,14 +13,18 @@ HINSTANCE lastModule = nullptr;
 int InitCustomControlsCalls() { return customControlsCalls; }
 HINSTANCE LastCustomControlsModule() { return lastModule; }
 
-void InitCustomControls(HINSTANCE module) {
-  ++customControlsCalls;
-  lastModule = module;
+void RegisterCustomControlClasses() {
   WindowSystem& ws = WindowSystem::Instance();
   // The controls are driven by their interfaces and gestures, not by window messages.
   for (const char* name : {"ColorSwatch", "CustEdit", "SpinnerControl"}) {
     if (!ws.FindClass(name)) ws.RegisterClass(name, nullptr);
   }
+}
+
+void InitCustomControls(HINSTANCE module) {
+  ++customControlsCalls;
+  lastModule = module;
+  RegisterCustomControlClasses();
 }
 
 ISpinnerControl* SetupFloatSpinner(HWND page, int spinId, int editId, float minimum,

@@ -42,9 +42,13 @@ RECT DialogUnitsToPixels(const RECT& du, DialogBaseUnits base) {
 
 HWND CreateDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND parent, DLGPROC proc,
                               LPARAM param, std::string& error) {
+  const std::optional<DialogTemplate> t = DialogTemplate::Parse(bytes, error);
+  return t ? CreateDialogFromTemplate(*t, parent, proc, param, error) : nullptr;
+}
+
+HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, DLGPROC proc,
+                              LPARAM param, std::string& error) {
   WindowSystem& ws = WindowSystem::Instance();
-  std::optional<DialogTemplate> t = DialogTemplate::Parse(bytes, error);
-  if (!t) return nullptr;
   if (parent && !ws.Exists(parent)) {
     error = "unknown parent window";
     return nullptr;
@@ -52,26 +56,26 @@ HWND CreateDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND parent, 
 
   // Every class is resolved before anything is created, so a failure leaves no windows.
   std::string dialogClass = DIALOG_CLASS;
-  if (t->windowClass.ordinal || !t->windowClass.text.empty()) {
-    std::optional<std::string> cls = ClassOf(t->windowClass, error);
+  if (t.windowClass.ordinal || !t.windowClass.text.empty()) {
+    std::optional<std::string> cls = ClassOf(t.windowClass, error);
     if (!cls) return nullptr;
     dialogClass = *cls;
   }
   std::vector<std::string> itemClasses;
-  for (const DialogItemTemplate& item : t->items) {
+  for (const DialogItemTemplate& item : t.items) {
     std::optional<std::string> cls = ClassOf(item.windowClass, error);
     if (!cls) return nullptr;
     itemClasses.push_back(*cls);
   }
 
-  const DialogBaseUnits base = BaseUnitsFor(*t);
+  const DialogBaseUnits base = BaseUnitsFor(t);
   WindowDesc desc;
   desc.className = dialogClass;
-  desc.text = t->title;
-  desc.dialogRect = Box(t->x, t->y, t->cx, t->cy);
+  desc.text = t.title;
+  desc.dialogRect = Box(t.x, t.y, t.cx, t.cy);
   desc.rect = DialogUnitsToPixels(desc.dialogRect, base);
   // Made hidden: a visible template's dialog is shown once it is initialised.
-  desc.style = t->style & ~WS_VISIBLE;
+  desc.style = t.style & ~WS_VISIBLE;
   desc.parent = parent;
   const HWND dialog = ws.Create(desc, proc);
   if (!dialog) {
@@ -80,7 +84,7 @@ HWND CreateDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND parent, 
   }
   ws.SetBaseUnits(dialog, base.x, base.y);
   // The template's font goes to the dialog, then to each control as it is made.
-  const HFONT font = t->hasFont ? ws.NewFont() : nullptr;
+  const HFONT font = t.hasFont ? ws.NewFont() : nullptr;
   if (font) {
     ws.SetFont(dialog, font);
     ws.Send(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
@@ -88,8 +92,8 @@ HWND CreateDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND parent, 
 
   HWND focus = nullptr;
   try {
-    for (std::size_t i = 0; i < t->items.size(); ++i) {
-      const DialogItemTemplate& item = t->items[i];
+    for (std::size_t i = 0; i < t.items.size(); ++i) {
+      const DialogItemTemplate& item = t.items[i];
       WindowDesc control;
       control.className = itemClasses[i];
       control.text = item.title.text;
@@ -115,6 +119,6 @@ HWND CreateDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND parent, 
     return nullptr;
   }
   if (placeFocus) ws.SetFocus(focus);
-  if (t->style & WS_VISIBLE) ws.Show(dialog);
+  if (t.style & WS_VISIBLE) ws.Show(dialog);
   return dialog;
 }

@@ -25,3 +25,6 @@ HOST_API RECT DialogUnitsToPixels(const RECT& du, DialogBaseUnits base);
 // or parent, or a dialog that destroyed itself while initialising.
 HOST_API HWND CreateDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND parent,
                                        DLGPROC proc, LPARAM param, std::string& error);
+// The same from a template already read, or made in code by the host's own pages.
+HOST_API HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, DLGPROC proc,
+                                       LPARAM param, std::string& error);

@@ -1,5 +1,6 @@
 #include "standin/material_editor.h"
 
+#include <optional>
 #include <utility>
 
 #include "standin/dialog_builder.h"
@@ -44,10 +45,11 @@ HWND MaterialEditor::AddRollupPage(HINSTANCE module, int templateId, DLGPROC pro
     lastError = "the module holds no dialog template " + std::to_string(templateId);
     return nullptr;
   }
-  return AddRollupPage(bytes, proc, title, param);
+  const std::optional<DialogTemplate> parsed = DialogTemplate::Parse(bytes, lastError);
+  return parsed ? AddRollupPage(*parsed, proc, title, param) : nullptr;
 }
 
-HWND MaterialEditor::AddRollupPage(std::span<const std::uint8_t> dialogTemplate, DLGPROC proc,
+HWND MaterialEditor::AddRollupPage(const DialogTemplate& dialogTemplate, DLGPROC proc,
                                    const char* title, LPARAM param) {
   // Room first, so that a page made is a page listed. Its WM_INITDIALOG arrives in here,
   // before the page is listed.

@@ -16,6 +16,7 @@
 #include "host/editor.h"
 #include "host/mtlbase.h"
 #include "host/reference.h"
+#include "standin/dialog_template.h"
 
 class HOST_API MaterialEditor : public ReferenceMaker, public MtlEditorParams {
  public:
@@ -46,8 +47,8 @@ class HOST_API MaterialEditor : public ReferenceMaker, public MtlEditorParams {
   // template or the template cannot be made into a dialog (LastError says why).
   HWND AddRollupPage(HINSTANCE module, int templateId, DLGPROC proc, const char* title,
                      LPARAM param, DWORD flags) override;
-  // The host's own panels give their template's bytes; the page is made as above.
-  HWND AddRollupPage(std::span<const std::uint8_t> dialogTemplate, DLGPROC proc, const char* title,
+  // The host's own panels give their template, made in code; the page is made as above.
+  HWND AddRollupPage(const DialogTemplate& dialogTemplate, DLGPROC proc, const char* title,
                      LPARAM param);
   void HandleMouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void MaterialChanged() override { ++materialChanges; }

@@ -172,6 +172,10 @@ class HOST_API WindowSystem {
   std::vector<TracedMessage> trace;
 };
 
+// Registers the custom controls' window classes, once: what InitCustomControls does for a
+// module, and what the host's own pages rely on.
+HOST_API void RegisterCustomControlClasses();
+
 // How often InitCustomControls and InitCommonControls ran in this process, and the module
 // that InitCustomControls was last given.
 HOST_API int InitCustomControlsCalls();

@@ -2,6 +2,7 @@
 // to an 8-bit RGB PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace {
 // The page is 217 x 186 dialog units; its font's base units are 6 x 13 pixels.
 constexpr int PAGE_WIDTH = 326;   // 217 * 6 / 4, rounded
 constexpr int PAGE_HEIGHT = 302;  // 186 * 13 / 8, rounded
+// Above it, the coordinate generator's page, 62 units high, each under an 18-pixel title.
+constexpr int TITLE_HEIGHT = 18;
+constexpr int COORDINATES_HEIGHT = 101;  // 62 * 13 / 8, rounded
 
 struct Rgb8 {
   int r, g, b;
@@ -70,6 +74,37 @@ TEST(PanelCommand, ShowsTheSettingsAndScalesEveryPixel) {
   EXPECT_EQ(CountOf(a, {0xCC, 0x33, 0xB2}), 0) << "the default color is gone";
   EXPECT_GE(CountOf(a, set), 56 * 18);
   EXPECT_EQ(CountOf(b, set), 9 * CountOf(a, set)) << "the swatch grows with the scale";
+}
+
+// The coordinate generator's page comes first and shows the mapping: only its rows change
+// with --offset, --tiling and --angle, and the texture's page below stays as it was.
+TEST(PanelCommand, DrawsTheMappingInTheCoordinatesPageAboveTheTexturesPage) {
+  TempFolder plain, mapped;
+  const PngPicture a = DrawPanel({"--scale", "1"}, plain);
+  const PngPicture b =
+      DrawPanel({"--scale", "1", "--offset", "0.25,0.5", "--tiling", "2,3", "--angle", "30"},
+                mapped);
+  ASSERT_EQ(a.error, "");
+  ASSERT_EQ(b.error, "");
+  ASSERT_EQ(a.height, 2 * TITLE_HEIGHT + COORDINATES_HEIGHT + PAGE_HEIGHT);
+  ASSERT_EQ(b.height, a.height);
+  const int texturePage = TITLE_HEIGHT + COORDINATES_HEIGHT;
+  int firstChanged = a.height, lastChanged = -1;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        if (a.At(x, y, c) != b.At(x, y, c)) {
+          firstChanged = std::min(firstChanged, y);
+          lastChanged = std::max(lastChanged, y);
+        }
+      }
+    }
+  }
+  EXPECT_GE(firstChanged, TITLE_HEIGHT) << "the title stays";
+  EXPECT_LT(lastChanged, texturePage) << "the texture's page stays";
+  // The three rows of fields (at 16, 30 and 46 units) all changed.
+  EXPECT_LE(firstChanged, 16 * 13 / 8 + TITLE_HEIGHT + 8);
+  EXPECT_GE(lastChanged, 46 * 13 / 8 + TITLE_HEIGHT);
 }
 
 }  // namespace

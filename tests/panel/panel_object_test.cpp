@@ -312,7 +312,8 @@ TEST_F(PanelTest, DeletePanelReleasesTheControlsAndTheWindowLeadsToNoPanel) {
   Listen();
   EditorPanel* panel = texture->CreatePanel(editor->Window(), &*editor);
   page = static_cast<LumatideDlg*>(panel)->panelWindow;
-  EXPECT_EQ(SpinnerControl::LiveCount(), before.spinners + 4);
+  // The texture's four, and one for each parameter of its coordinate generator.
+  EXPECT_EQ(SpinnerControl::LiveCount(), before.spinners + 4 + UVGenPanel::PARAM_COUNT);
   EXPECT_EQ(ColorSwatchControl::LiveCount(), before.swatches + 2);
   EXPECT_EQ(UVGenPanel::LiveCount(), before.coordPanels + 1);
 

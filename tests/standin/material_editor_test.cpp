@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "host/custom_controls.h"
+#include "standin/spinner_control.h"
 #include "standin/std_uvgen.h"
 #include "tests/standin/dialog_page.h"
+#include "standin/undo_stack.h"
 #include "standin/uvgen_panel.h"
 #include "standin/window_system.h"
 
@@ -281,4 +283,45 @@ TEST(UVGenPanel, FollowsTheEditorsTimeAndOnlyCoordinateGenerators) {
   EXPECT_EQ(UVGenPanel::LiveCount(), before);
   generator->DeleteMe();
   another->DeleteMe();
+}
+
+// The page shows the generator's block at the editor's time, the angle in degrees, and stores
+// what is typed at that time, as one change that undo takes back.
+TEST(UVGenPanel, ShowsTheMappingAtTheEditorsTimeAndStoresEdits) {
+  MaterialEditor editor;
+  editor.SetCurrentTime(0);
+  auto* generator = new StdUVGen();
+  generator->SetSettings({0.25f, -0.5f, 2.0f, 3.0f, 0.5235988f});
+  generator->paramBlock->SetKey(StdUVGen::PARAM_U_TILING, 0, 2.0f);
+  generator->paramBlock->SetKey(StdUVGen::PARAM_U_TILING, 4800, 4.0f);
+  EditorPanel* panel = generator->CreatePanel(editor.Window(), &editor);
+  auto* uvPanel = static_cast<UVGenPanel*>(panel);
+  const auto expectShown = [&](std::vector<float> expected) {
+    for (int i = 0; i < UVGenPanel::PARAM_COUNT; ++i) {
+      ISpinnerControl* s = uvPanel->Spinner(i);
+      ASSERT_NE(s, nullptr) << i;
+      EXPECT_NEAR(s->GetFloatValue(), expected[i], 1e-4f) << i;
+    }
+  };
+  expectShown({0.25f, -0.5f, 2.0f, 3.0f, 30.0f});
+  panel->SetCurrentTime(2400);
+  expectShown({0.25f, -0.5f, 3.0f, 3.0f, 30.0f});
+
+  auto* angle = dynamic_cast<SpinnerControl*>(uvPanel->Spinner(StdUVGen::PARAM_ANGLE));
+  ASSERT_NE(angle, nullptr);
+  ASSERT_TRUE(angle->EnterText("90"));
+  EXPECT_FLOAT_EQ(generator->SettingsAt(2400).angle, 1.5707964f);
+  auto* tiling = dynamic_cast<SpinnerControl*>(uvPanel->Spinner(StdUVGen::PARAM_U_TILING));
+  ASSERT_NE(tiling, nullptr);
+  ASSERT_TRUE(tiling->EnterText("5"));
+  EXPECT_EQ(generator->SettingsAt(2400).uTiling, 5.0f) << "a key set at the editor's time";
+  EXPECT_EQ(generator->SettingsAt(0).uTiling, 2.0f);
+  EXPECT_EQ(UndoStack::Instance().OpenHolds(), 0);
+  ASSERT_TRUE(UndoStack::Instance().Undo());
+  EXPECT_EQ(generator->SettingsAt(2400).uTiling, 3.0f);
+  EXPECT_FLOAT_EQ(generator->SettingsAt(2400).angle, 1.5707964f) << "one edit undone";
+
+  panel->DeletePanel();
+  UndoStack::Instance().Clear();
+  generator->DeleteMe();
 }
