@@ -79,6 +79,23 @@ TEST_F(PanelTest, ThePagesFirstPaintComesAtTheNextPumpAndReloadsTheControlsOnce)
   EXPECT_EQ(Pump(), 0);
 }
 
+// The panel's FALSE for every message but WM_INITDIALOG leaves each to the dialog's default
+// processing, which gives the result: the page's font, an erased background, a validated page.
+TEST_F(PanelTest, ThePanelLeavesItsPagesMessagesToTheDialogsDefaultProcessing) {
+  WindowSystem& ws = WindowSystem::Instance();
+  ws.StartTrace();
+  Open();
+  const std::vector<TracedMessage> toPage = To(ws.StopTrace(), page);
+  ASSERT_FALSE(toPage.empty());
+  EXPECT_EQ(SendMessageA(page, WM_GETFONT, 0, 0), static_cast<LRESULT>(toPage[0].wParam));
+  EXPECT_EQ(SendMessageA(page, WM_ERASEBKGND, 0, 0), 1);
+  Pump();
+  InvalidateRect(page, nullptr, FALSE);
+  EXPECT_EQ(SendMessageA(page, WM_PAINT, 0, 0), 0);
+  EXPECT_FALSE(PageWindow().paintPending) << "the default processing validated the page";
+  EXPECT_EQ(dlg->inMessage, 0);
+}
+
 // A host may destroy the page before it deletes the panel: the page's last messages reach the
 // panel through the user data it stored, and the panel goes cleanly afterwards.
 TEST_F(PanelTest, APageDestroyedBeforeItsPanelLeavesThePanelWhole) {
