@@ -101,27 +101,34 @@ bool Encode(PngOutput& output, const PngLayout& layout, const PngRowSource* rows
   return true;
 }
 
-// The row's bytes less the predictor that filter makes from a (the byte bpp to the left), b
-// (the byte above) and c (above and to the left), into out; the sum of the results' magnitudes
-// as signed bytes.
+// The predictor that filter makes from a (the byte bpp to the left), b (the byte above) and
+// c (above and to the left).
+template <int FILTER>
+int Predicted(int a, int b, int c) {
+  if constexpr (FILTER == PNG_FILTER_VALUE_SUB) return a;
+  if constexpr (FILTER == PNG_FILTER_VALUE_UP) return b;
+  if constexpr (FILTER == PNG_FILTER_VALUE_AVG) return (a + b) / 2;
+  if constexpr (FILTER == PNG_FILTER_VALUE_PAETH) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+  }
+  return 0;
+}
+
+// The row's bytes less the filter's predictor, into out; the sum of the results' magnitudes as
+// signed bytes. The first pixel has nothing to its left, so it loops apart.
 template <int FILTER>
 std::uint64_t FilterWith(const png_byte* row, const png_byte* prior, std::size_t size,
                          std::size_t bpp, png_byte* out) {
   std::uint64_t sum = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const int a = i >= bpp ? row[i - bpp] : 0, b = prior[i], c = i >= bpp ? prior[i - bpp] : 0;
-    int predicted = 0;
-    if constexpr (FILTER == PNG_FILTER_VALUE_SUB) predicted = a;
-    if constexpr (FILTER == PNG_FILTER_VALUE_UP) predicted = b;
-    if constexpr (FILTER == PNG_FILTER_VALUE_AVG) predicted = (a + b) / 2;
-    if constexpr (FILTER == PNG_FILTER_VALUE_PAETH) {
-      const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-      predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-    }
-    const png_byte v = static_cast<png_byte>(row[i] - predicted);
+  const auto filter = [&](std::size_t i, int a, int c) {
+    const png_byte v = static_cast<png_byte>(row[i] - Predicted<FILTER>(a, prior[i], c));
     out[i] = v;
     sum += v < 128 ? v : 256 - v;
-  }
+  };
+  const std::size_t left = std::min(bpp, size);
+  for (std::size_t i = 0; i < left; ++i) filter(i, 0, 0);
+  for (std::size_t i = left; i < size; ++i) filter(i, row[i - bpp], prior[i - bpp]);
   return sum;
 }
 
