@@ -143,17 +143,18 @@ bool MaterialEditor::AssignSubMap(int slot, TextureMap* map) {
 
 std::optional<std::string> MaterialEditor::Undo() {
   std::optional<std::string> name = UndoStack::Instance().Undo();
-  if (name) RedisplayTexture();
+  if (name) ShowRestoredValues();
   return name;
 }
 
 std::optional<std::string> MaterialEditor::Redo() {
   std::optional<std::string> name = UndoStack::Instance().Redo();
-  if (name) RedisplayTexture();
+  if (name) ShowRestoredValues();
   return name;
 }
 
-void MaterialEditor::RedisplayTexture() {
+void MaterialEditor::ShowRestoredValues() {
+  for (const RollupPage& page : pages) InvalidateRect(page.window, nullptr, TRUE);
   auto* map = dynamic_cast<TextureMap*>(texture);
   if (!map) return;
   map->ActivateDisplayTexture(0);

@@ -67,7 +67,8 @@ class HOST_API MaterialEditor : public ReferenceMaker, public MtlEditorParams {
   // The host's Undo and Redo: the newest entry (or the newest undone one) is undone (redone)
   // and its name returned; none when there is none or a gesture holds the undo system. The
   // viewport then drops the texture's display, as it does after any change it did not see
-  // through the panel, so the preview shows the restored values.
+  // through the panel, so the preview shows the restored values, and every page is painted
+  // again, so that a page that does not hear of changes (the coordinates) shows them too.
   std::optional<std::string> Undo();
   std::optional<std::string> Redo();
 
@@ -89,8 +90,9 @@ class HOST_API MaterialEditor : public ReferenceMaker, public MtlEditorParams {
   static LRESULT EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OfferSubMap(WPARAM slot, LPARAM textureParam);
   void ClosePanel();
-  // Switches the viewport display of the texture off and on: it drops its display handle.
-  void RedisplayTexture();
+  // Switches the viewport display of the texture off and on (it drops its display handle),
+  // and marks every page for painting.
+  void ShowRestoredValues();
 
   ResourceFinder findResource;
   MapChooser mapChooser;

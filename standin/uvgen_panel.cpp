@@ -119,7 +119,7 @@ ISpinnerControl* UVGenPanel::Spinner(int i) const {
 void UVGenPanel::Reload() {
   IParamBlock* block = BlockOf(generator);
   if (!block) return;
-  stale = !CompletesWithinMemory([&] {
+  CompletesWithinMemory([&] {
     for (int i = 0; i < PARAM_COUNT; ++i) {
       if (!spinners[i]) continue;
       float value = 0.0f;
@@ -159,7 +159,9 @@ INT_PTR UVGenPanel::Message(HWND window, UINT message, WPARAM wParam) {
       Reload();
       return TRUE;
     case WM_PAINT:
-      if (stale) Reload();
+      // The block may have changed without the page hearing of it (an undo): each paint
+      // shows it again.
+      Reload();
       return FALSE;
     case SPINNER_PRESSED:
       theHold.Begin();

@@ -25,8 +25,8 @@ class HOST_API UVGenPanel final : public EditorPanel {
   void AttachTexture(ReferenceTarget* target) override;
   ReferenceTarget* GetTexture() override { return generator; }
   void SetCurrentTime(TimeTick t) override;
-  // Shows the generator's values at the current time (at the next paint, when memory runs
-  // out).
+  // Shows the generator's values at the current time; each paint does it again, so values
+  // memory ran out for, or changed unheard of, are shown then.
   void Reload() override;
   void DeletePanel() override { delete this; }
   void ActivatePanel(int on) override { active = on != 0; }
@@ -48,5 +48,4 @@ class HOST_API UVGenPanel final : public EditorPanel {
   HWND page = nullptr;  // destroyed with the editor's other pages
   ISpinnerControl* spinners[PARAM_COUNT] = {};
   bool active = true;
-  bool stale = false;  // the spinners wait for values memory ran out for
 };

@@ -306,6 +306,7 @@ TEST(UVGenPanel, ShowsTheMappingAtTheEditorsTimeAndStoresEdits) {
   expectShown({0.25f, -0.5f, 2.0f, 3.0f, 30.0f});
   panel->SetCurrentTime(2400);
   expectShown({0.25f, -0.5f, 3.0f, 3.0f, 30.0f});
+  WindowSystem::Instance().PumpMessages();  // the page's first paint
 
   auto* angle = dynamic_cast<SpinnerControl*>(uvPanel->Spinner(StdUVGen::PARAM_ANGLE));
   ASSERT_NE(angle, nullptr);
@@ -317,9 +318,11 @@ TEST(UVGenPanel, ShowsTheMappingAtTheEditorsTimeAndStoresEdits) {
   EXPECT_EQ(generator->SettingsAt(2400).uTiling, 5.0f) << "a key set at the editor's time";
   EXPECT_EQ(generator->SettingsAt(0).uTiling, 2.0f);
   EXPECT_EQ(UndoStack::Instance().OpenHolds(), 0);
-  ASSERT_TRUE(UndoStack::Instance().Undo());
+  ASSERT_TRUE(editor.Undo());
   EXPECT_EQ(generator->SettingsAt(2400).uTiling, 3.0f);
   EXPECT_FLOAT_EQ(generator->SettingsAt(2400).angle, 1.5707964f) << "one edit undone";
+  WindowSystem::Instance().PumpMessages();
+  EXPECT_EQ(tiling->GetFloatValue(), 3.0f) << "the page shows what undo restored";
 
   panel->DeletePanel();
   UndoStack::Instance().Clear();
