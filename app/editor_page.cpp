@@ -13,7 +13,7 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
            border-bottom: 1px solid #444; }
   .body { position: relative; }
   .control { position: absolute; box-sizing: border-box; overflow: hidden; white-space: nowrap; }
-  .group { border: 1px solid #888; padding: 0 4px; overflow: visible; }
+  .group { border: 1px solid #888; padding: 0 4px; overflow: visible; pointer-events: none; }
   .group > span { background: #c8c8c8; position: relative; top: -7px; padding: 0 2px; }
   div.control:not(.group):not(.spinner) { overflow: visible; }
   button.control { font: inherit; padding: 0; }
@@ -153,23 +153,43 @@ function makeControl(pageIndex, control, controls) {
     const e = document.createElement("input");
     e.type = "text";
     const spinner = controls.find(c => c.edit === control.id);
-    e.addEventListener("keydown", ev => {
-      if (ev.key === "Enter" && spinner) gesture(pageIndex, spinner, "text", {text: e.value});
-    });
-    e.addEventListener("change", () => {
-      if (spinner) gesture(pageIndex, spinner, "text", {text: e.value});
-    });
+    // What the user typed is sent once, on Enter or on leaving the field; the field then
+    // shows what the spinner made of it.
+    const confirm = () => {
+      if (!spinner || !e.dataset.typed) return;
+      delete e.dataset.typed;
+      gesture(pageIndex, spinner, "text", {text: e.value});
+    };
+    e.addEventListener("input", () => { e.dataset.typed = "1"; });
+    e.addEventListener("keydown", ev => { if (ev.key === "Enter") confirm(); });
+    e.addEventListener("change", confirm);
     return e;
   }
   if (kind === "colorswatch") {
     const e = document.createElement("input");
     e.type = "color";
     e.className = "swatch";
-    e.addEventListener("click", () => gesture(pageIndex, control, "press"));
-    e.addEventListener("input", () => gesture(pageIndex, control, "pick", {color: rgb(e.value)}));
-    e.addEventListener("change", async () => {
-      await gesture(pageIndex, control, "pick", {color: rgb(e.value), complete: true});
-      await gesture(pageIndex, control, "release", {keep: true});
+    // The picker's first change presses the swatch, each change is an intermediate pick, and
+    // closing it with a choice completes the pick; leaving it without one cancels the press.
+    let pressed = false;
+    let chain = Promise.resolve();
+    const then = step => { chain = chain.then(step); return chain; };
+    e.addEventListener("input", () => {
+      const color = rgb(e.value);
+      if (!pressed) { pressed = true; then(() => gesture(pageIndex, control, "press")); }
+      then(() => gesture(pageIndex, control, "pick", {color: color}));
+    });
+    e.addEventListener("change", () => {
+      const color = rgb(e.value);
+      if (!pressed) then(() => gesture(pageIndex, control, "press"));
+      pressed = false;
+      then(() => gesture(pageIndex, control, "pick", {color: color, complete: true}));
+      then(() => gesture(pageIndex, control, "release", {keep: true}));
+    });
+    e.addEventListener("blur", () => {
+      if (!pressed) return;
+      pressed = false;
+      then(() => gesture(pageIndex, control, "release", {keep: false}));
     });
     return e;
   }
@@ -201,7 +221,7 @@ function makeControl(pageIndex, control, controls) {
 function update(element, control) {
   const kind = control.class.toLowerCase();
   if (kind === "custedit") {
-    if (document.activeElement !== element) element.value = control.text;
+    if (!element.dataset.typed) element.value = control.text;
   } else if (kind === "colorswatch") {
     element.value = hex(control.color);
     element.title = control.name;

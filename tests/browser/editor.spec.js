@@ -1,0 +1,140 @@
+// The editor in a real browser: what a user sees and does, and what the texture then holds.
+const { test, expect, control, state, stateControl, openEditor } = require("./editor_fixture");
+
+// A spinner dragged upward by pixels, as a user drags it: press, moves, release.
+async function drag(page, id, pixels) {
+  const box = await control(page, id).boundingBox();
+  const x = box.x + box.width / 2, y = box.y + box.height / 2;
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  for (let moved = 4; moved <= pixels; moved += 4) await page.mouse.move(x, y - moved);
+  await page.mouse.up();
+}
+
+// The page's pictures: the change they show and their sources.
+async function pictures(page) {
+  return page.evaluate(() => ({
+    change: Number(document.getElementById("render").dataset.change),
+    render: document.getElementById("render").src,
+    preview: document.getElementById("preview").src,
+  }));
+}
+// Waits until the pictures show at least the change of the server's state.
+async function settled(page) {
+  const s = await state(page);
+  await expect.poll(async () => (await pictures(page)).change).toBeGreaterThanOrEqual(s.change);
+  return pictures(page);
+}
+
+test("every control stands at its template rectangle", async ({ editorPage: page }) => {
+  const s = await state(page);
+  expect(s.pages.map(p => p.title)).toEqual(["Coordinates", "Lumatide Setup"]);
+  const texture = s.pages[s.pages.length - 1];
+  expect(texture.controls).toHaveLength(25);
+  const body = await page.locator(".page:last-child .body").boundingBox();
+  for (const c of texture.controls) {
+    const box = await control(page, c.id).boundingBox();
+    const where = "control " + c.id;
+    expect(Math.round(box.x - body.x), where).toBe(c.rect.x);
+    expect(Math.round(box.y - body.y), where).toBe(c.rect.y);
+    if (c.bitmap === undefined) {
+      expect(Math.round(box.width), where).toBe(c.rect.width);
+      expect(Math.round(box.height), where).toBe(c.rect.height);
+    }
+  }
+  // The banner is the plug-in's bitmap, at its own size.
+  const banner = page.locator('[data-control-id="1145"]');
+  await expect(banner).toHaveJSProperty("naturalWidth", 307);
+  await expect(banner).toHaveJSProperty("naturalHeight", 56);
+});
+
+test("a drag changes value, render and preview, and one undo restores all three",
+     async ({ editorPage: page }) => {
+  const before = await settled(page);
+  const field = control(page, 1099);
+  await expect(field).toHaveValue("1.500");
+  await drag(page, 1100, 40);
+  await expect(field).not.toHaveValue("1.500");
+  // The release ends the gesture: one entry.
+  await expect(page.locator("#undo")).toHaveText("Undo Parameter Change");
+  expect((await state(page)).undo).toEqual(["Parameter Change"]);
+  const after = await settled(page);
+  expect(after.render).not.toBe(before.render);
+  expect(after.preview).not.toBe(before.preview);
+
+  await page.locator("#undo").click();
+  await expect(field).toHaveValue("1.500");
+  await expect(page.locator("#undo")).toBeDisabled();
+  const undone = await settled(page);
+  expect(undone.render).toBe(before.render);
+  expect(undone.preview).toBe(before.preview);
+});
+
+test("a typed value beyond the limits is clamped as the host's spinner clamps it",
+     async ({ editorPage: page }) => {
+  const field = control(page, 1101);  // UX Iterations: 0 to 10
+  await field.fill("50");
+  await field.press("Enter");
+  await expect(field).toHaveValue("10.000");
+  expect(stateControl(await state(page), 1102).value).toBe(10);
+  await field.fill("-3");
+  await field.press("Enter");
+  await expect(field).toHaveValue("0.000");
+});
+
+test("a color pick sets the swatch, and undo and redo go by its entries",
+     async ({ editorPage: page }) => {
+  const swatch = control(page, 1133);
+  await swatch.fill("#102030");
+  await expect.poll(async () => stateControl(await state(page), 1133).color).toEqual([16, 32, 48]);
+  await expect(page.locator("#undo")).toHaveText("Undo Color Change");
+  expect((await state(page)).undo).toEqual(["Parameter Change", "Color Change"]);
+  await page.locator("#undo").click();
+  await expect(page.locator("#redo")).toHaveText("Redo Color Change");
+  await expect(page.locator("#undo")).toHaveText("Undo Parameter Change");
+  await page.locator("#undo").click();
+  await expect(swatch).toHaveValue("#cc33b2");
+  await page.locator("#redo").click();
+  await page.locator("#redo").click();
+  await expect(swatch).toHaveValue("#102030");
+});
+
+test("Swap exchanges the two inputs", async ({ editorPage: page }) => {
+  await control(page, 1132).click();
+  await expect(control(page, 1133)).toHaveValue("#ff0000");
+  await expect(control(page, 1134)).toHaveValue("#cc33b2");
+});
+
+test("a map button assigns a checker map to its slot and none takes it away",
+     async ({ editorPage: page }) => {
+  const before = await settled(page);
+  const high = control(page, 1135);
+  await expect(high).toHaveText("[ Undefined ]");
+  await high.click();
+  await page.locator('#chooser [data-choice="checker"]').click();
+  await expect(high).toHaveText(/Checker/);
+  await expect(control(page, 1136)).toHaveText("[ Undefined ]");
+  expect((await settled(page)).render).not.toBe(before.render);
+  await high.click();
+  await page.locator('#chooser [data-choice="none"]').click();
+  await expect(high).toHaveText("[ Undefined ]");
+  expect((await settled(page)).render).toBe(before.render);
+});
+
+test("a second tab follows the first", async ({ editorPage: page, editor, context }) => {
+  const second = await context.newPage();
+  await openEditor(second, editor.url);
+  await drag(page, 1104, 24);
+  const value = await control(page, 1103).inputValue();
+  expect(value).not.toBe("2.000");
+  await expect(control(second, 1103)).toHaveValue(value);
+  await expect(second.locator("#undo")).toHaveText("Undo Parameter Change");
+  await control(second, 1132).click();
+  await expect(control(page, 1133)).toHaveValue("#ff0000");
+});
+
+test("the editor at its default state", async ({ editorPage: page }) => {
+  await settled(page);
+  const out = process.env.LUMATIDE_SCREENSHOT;
+  await page.screenshot({ path: out || test.info().outputPath("editor.png"), fullPage: true });
+});
