@@ -7,11 +7,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
-#include "app/exit_status.h"
 #include "app/editor_server.h"
 #include "app/editor_session.h"
+#include "app/exit_status.h"
 #include "app/options.h"
 #include "app/plugin_texture.h"
 
@@ -67,7 +68,11 @@ int EditCommand::Run() {
   const bool loaded = scenePath.empty() ? plugin.Load(pluginPath, error)
                                         : plugin.LoadScene(pluginPath, scenePath, error);
   if (!loaded) return Fail("edit", EXIT_RUNTIME, error);
-  EditorSession session(plugin);
+  // Save and Export write into the folder the editor was started in, and only there.
+  std::error_code failed;
+  const std::filesystem::path here = std::filesystem::current_path(failed);
+  if (failed) return Fail("edit", EXIT_RUNTIME, "the current folder: " + failed.message());
+  EditorSession session(plugin, here.string());
   if (!session.Open(error)) return Fail("edit", EXIT_RUNTIME, error);
 
   // Ctrl-C and kill are taken by one thread that stops the server; the server's threads,

@@ -22,7 +22,13 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
   .swatch { border: 1px solid #333; padding: 0; }
   #error { color: #fdd; min-height: 1em; }
   #toolbar { display: flex; gap: 6px; margin-bottom: 8px; align-items: center; }
-  #toolbar button { font: inherit; }
+  #toolbar button, #toolbar input[type=text] { font: inherit; }
+  #toolbar label { display: flex; align-items: center; gap: 4px; color: #fff; }
+  #time { width: 240px; }
+  #frame { color: #fff; min-width: 7em; }
+  .animate:has(input:checked) { background: #c00; padding: 0 4px; }
+  #keys { color: #fdd; }
+  #wrote { color: #dfd; }
   #chooser { position: absolute; z-index: 2; background: #eee; border: 1px solid #333;
              display: flex; flex-direction: column; box-shadow: 2px 2px 6px #0008; }
   #chooser > div { font-weight: bold; padding: 2px 6px; background: #a0a0a0; }
@@ -42,6 +48,14 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
 <div id="toolbar">
 <button id="undo" disabled>Undo</button>
 <button id="redo" disabled>Redo</button>
+<label>Frame <input id="time" type="range" min="0" max="100" value="0"></label>
+<span id="frame">0</span>
+<label class="animate"><input id="animate" type="checkbox"> Animate</label>
+<span id="keys"></span>
+<input id="file-name" type="text" value="lumatide.lts" aria-label="file name">
+<button id="save">Save</button>
+<button id="export">Export</button>
+<span id="wrote"></span>
 </div>
 <div id="error" role="alert"></div>
 <div id="editor">
@@ -271,8 +285,48 @@ function show(next) {
   redo.disabled = redoName === undefined;
   redo.textContent = redoName === undefined ? "Redo" : "Redo " + redoName;
   redo.title = next.redo.join("\n");
+  const slider = document.getElementById("time");
+  if (!timeSending && timeWanted === null) slider.value = Math.round(next.time / TICKS_PER_FRAME);
+  document.getElementById("frame").textContent =
+    (next.time / TICKS_PER_FRAME) + " (" + next.time + " ticks)";
+  document.getElementById("animate").checked = next.animate;
+  document.getElementById("keys").textContent = next.keys.map(k =>
+    k.name + " keys at " + k.times.map(t => t / TICKS_PER_FRAME).join(", ")).join("; ");
 }
 
+// The time slider counts frames, 160 ticks each; while one move is on its way only the
+// newest position waits to follow it.
+const TICKS_PER_FRAME = 160;
+let timeSending = false, timeWanted = null;
+async function sendTime() {
+  if (timeSending || timeWanted === null) return;
+  timeSending = true;
+  const t = timeWanted;
+  timeWanted = null;
+  await send("/api/time", {time: t});
+  timeSending = false;
+  sendTime();
+}
+document.getElementById("time").addEventListener("input", ev => {
+  timeWanted = Number(ev.target.value) * TICKS_PER_FRAME;
+  sendTime();
+});
+document.getElementById("animate").addEventListener("change", ev => {
+  send("/api/time", {animate: ev.target.checked});
+});
+// Save writes the scene, Export the render (.png or .exr), under the name in the field, in the
+// folder the editor was started in.
+async function write(path) {
+  const name = document.getElementById("file-name").value;
+  const response = await fetch(path, {
+    method: "POST", headers: {"Content-Type": "application/json"},
+    body: JSON.stringify({name: name})});
+  const text = response.ok ? "" : await response.text();
+  document.getElementById("error").textContent = text;
+  document.getElementById("wrote").textContent = response.ok ? "Wrote " + name : "";
+}
+document.getElementById("save").addEventListener("click", () => write("/api/save"));
+document.getElementById("export").addEventListener("click", () => write("/api/export"));
 document.getElementById("undo").addEventListener("click", () => send("/api/undo"));
 document.getElementById("redo").addEventListener("click", () => send("/api/redo"));
 document.addEventListener("keydown", ev => {
@@ -293,6 +347,12 @@ function picture(next) {
 
 fetch("/api/state").then(r => r.json()).then(show);
 const events = new EventSource("/api/events");
+events.addEventListener("error", () => {
+  if (events.readyState === EventSource.CLOSED) {
+    document.getElementById("error").textContent =
+      "This tab no longer hears the editor (too many tabs open, or the editor stopped): reload it.";
+  }
+});
 events.addEventListener("state", ev => show(JSON.parse(ev.data)));
 events.addEventListener("picture", ev => picture(JSON.parse(ev.data)));
 </script>

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/editor_page.h"
@@ -93,6 +94,9 @@ void Refuse(httplib::Response& response, int status, const std::string& why) {
 EditorServer::EditorServer(EditorSession& session, int threads)
     : session(session), pictures(threads) {
   server.set_payload_max_length(MAX_REQUEST_BODY);
+  server.new_task_queue = [] {
+    return new httplib::ThreadPool(MAX_EVENT_STREAMS + REQUEST_THREADS);
+  };
   server.set_pre_routing_handler(
       [this](const httplib::Request& q, httplib::Response& r) { return Admit(q, r); });
   server.Get("/", [this](const httplib::Request& q, httplib::Response& r) { Page(q, r); });
@@ -105,6 +109,17 @@ EditorServer::EditorServer(EditorSession& session, int threads)
   });
   server.Post("/api/redo", [this](const httplib::Request&, httplib::Response& r) {
     Change(r, [this] { return this->session.Redo(); });
+  });
+  server.Post("/api/time", [this](const httplib::Request& q, httplib::Response& r) {
+    const nlohmann::json request = nlohmann::json::parse(q.body, nullptr, false);
+    if (request.is_discarded()) return Refuse(r, 400, "the time is not valid JSON");
+    Change(r, [&] { return this->session.SetTime(request); });
+  });
+  server.Post("/api/save", [this](const httplib::Request& q, httplib::Response& r) {
+    Write(q, r, &EditorSession::Save);
+  });
+  server.Post("/api/export", [this](const httplib::Request& q, httplib::Response& r) {
+    Write(q, r, &EditorSession::Export);
   });
   server.Get("/api/bitmap",
              [this](const httplib::Request& q, httplib::Response& r) { Bitmap(q, r); });
@@ -274,6 +289,19 @@ void EditorServer::Change(httplib::Response& response, const std::function<std::
   response.set_content(StateText(), "application/json");
 }
 
+void EditorServer::Write(const httplib::Request& request, httplib::Response& response,
+                         std::string (EditorSession::*write)(const nlohmann::json&)) {
+  const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+  if (body.is_discarded()) return Refuse(response, 400, "the request is not valid JSON");
+  std::string error;
+  {
+    const std::lock_guard lock(sessionMutex);
+    error = (session.*write)(body);
+  }
+  if (!error.empty()) return Refuse(response, 400, error);
+  response.set_content(nlohmann::json({{"wrote", body["name"]}}).dump(), "application/json");
+}
+
 void EditorServer::Bitmap(const httplib::Request& request, httplib::Response& response) {
   const std::string id = request.get_param_value("id");
   int n = -1;
@@ -301,6 +329,21 @@ std::string EditorServer::StateText() {
 }
 
 void EditorServer::Events(httplib::Response& response) {
+  {
+    const std::lock_guard lock(eventMutex);
+    if (streams >= MAX_EVENT_STREAMS) {
+      return Refuse(response, 503,
+                    "the editor is open in " + std::to_string(MAX_EVENT_STREAMS) +
+                        " tabs already: close one and reload this one");
+    }
+    ++streams;
+  }
+  // Counted out once when the stream ends, however it ends.
+  auto counted = std::make_shared<bool>(true);
+  const auto release = [this, counted](bool) {
+    const std::lock_guard lock(eventMutex);
+    if (std::exchange(*counted, false)) --streams;
+  };
   response.set_header("Cache-Control", "no-store");
   // What this stream has sent: no state and no picture yet, so it starts with the newest.
   struct Sent {
@@ -309,7 +352,8 @@ void EditorServer::Events(httplib::Response& response) {
   };
   auto sent = std::make_shared<Sent>();
   response.set_chunked_content_provider(
-      "text/event-stream", [this, sent](std::size_t, httplib::DataSink& sink) {
+      "text/event-stream",
+      [this, sent](std::size_t, httplib::DataSink& sink) {
         bool newState = false;
         std::string event;
         {
@@ -329,5 +373,6 @@ void EditorServer::Events(httplib::Response& response) {
         }
         if (newState) event = "event: state\ndata: " + StateText() + "\n\n" + event;
         return sink.write(event.data(), event.size());
-      });
+      },
+      release);
 }

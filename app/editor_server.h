@@ -23,6 +23,10 @@
 
 constexpr std::size_t MAX_REQUEST_BODY = 64 * 1024;
 constexpr int TOKEN_BYTES = 32;  // from the system's random source
+// Event streams open at once (a tab holds one); more are refused, so that the server's threads,
+// of which each stream holds one, still answer requests.
+constexpr int MAX_EVENT_STREAMS = 16;
+constexpr int REQUEST_THREADS = 8;  // beside those of the streams
 
 class EditorServer {
  public:
@@ -53,6 +57,9 @@ class EditorServer {
   // state answered and sent to every stream.
   void Change(httplib::Response& response, const std::function<std::string()>& act);
   void Bitmap(const httplib::Request& request, httplib::Response& response);
+  // Save or Export: a file written, which changes nothing the tabs show.
+  void Write(const httplib::Request& request, httplib::Response& response,
+             std::string (EditorSession::*write)(const nlohmann::json&));
   void Events(httplib::Response& response);
   // The session's state, with the number of the change that made it.
   std::string StateText();
@@ -76,6 +83,7 @@ class EditorServer {
   std::condition_variable changed;
   std::uint64_t published = 0;
   std::uint64_t picturesMade = 0;
+  int streams = 0;      // event streams open
   std::string picture;  // the event data of the newest picture
   bool stopping = false;
 };

@@ -2,13 +2,22 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "app/dib_image.h"
+#include "app/editor_pictures.h"
+#include "app/folder_file.h"
+#include "app/frame_renderer.h"
+#include "app/image_writer.h"
+#include "app/parameter_values.h"
 #include "host/custom_controls.h"
+#include "host/paramblock.h"
 #include "standin/color_swatch_control.h"
 #include "standin/module_resources.h"
 #include "standin/png_writer.h"
+#include "standin/replacing_file.h"
+#include "standin/scene_file.h"
 #include "standin/spinner_control.h"
 #include "standin/undo_stack.h"
 #include "standin/window_system.h"
@@ -49,8 +58,10 @@ const json* Member(const json& object, const char* name, json::value_t kind) {
 }
 }  // namespace
 
-EditorSession::EditorSession(PluginTexture& plugin)
-    : plugin(plugin), editor([this](HINSTANCE m, std::uint16_t type, std::uint16_t id) {
+EditorSession::EditorSession(PluginTexture& plugin, std::string folder)
+    : plugin(plugin),
+      folder(std::move(folder)),
+      editor([this](HINSTANCE m, std::uint16_t type, std::uint16_t id) {
         module = m;
         return FindModuleResource(m, type, id);
       }) {}
@@ -109,14 +120,85 @@ json EditorSession::State() const {
                      {"height", r.bottom - r.top},
                      {"controls", std::move(controls)}});
   }
-  json state = {{"pages", std::move(pages)}, {"maps", EDITOR_MAP_CHOICES}};
+  json state = {{"pages", std::move(pages)},
+                {"maps", EDITOR_MAP_CHOICES},
+                {"time", const_cast<MaterialEditor&>(editor).GetCurrentTime()},
+                {"animate", AnimateMode()},
+                {"keys", Keys()}};
   state.update(UndoState());
   return state;
+}
+
+json EditorSession::Keys() const {
+  json keys = json::array();
+  IParamBlock* block = plugin.Parameters();
+  if (!block) return keys;
+  for (const ParameterRecord& p : ReadParameters(*block)) {
+    if (p.keys.empty()) continue;
+    json times = json::array();
+    for (const ParameterRecord::Key& k : p.keys) times.push_back(k.time);
+    keys.push_back({{"name", p.name}, {"times", std::move(times)}});
+  }
+  return keys;
+}
+
+std::string EditorSession::SetTime(const json& request) {
+  if (!request.is_object()) return "the time must be a JSON object";
+  const json* time = Member(request, "time", json::value_t::number_integer);
+  const json* animate = Member(request, "animate", json::value_t::boolean);
+  if (request.contains("time") && !time) return "\"time\" must be a whole number of ticks";
+  if (request.contains("animate") && !animate) return "\"animate\" must be true or false";
+  if (time) {
+    const auto t = time->get<long long>();
+    if (t < std::numeric_limits<TimeTick>::min() || t > std::numeric_limits<TimeTick>::max()) {
+      return "\"time\" must lie on the host's time line, " +
+             std::to_string(std::numeric_limits<TimeTick>::min()) + " to " +
+             std::to_string(std::numeric_limits<TimeTick>::max()) + " ticks";
+    }
+    if (UndoStack::Instance().OpenHolds() > 0) return "a gesture is under way: finish it first";
+    editor.SetCurrentTime(static_cast<TimeTick>(t));
+  }
+  if (animate) SetAnimateMode(animate->get<bool>());
+  // The panel follows the time at its next paint.
+  WindowSystem::Instance().PumpMessages();
+  return "";
 }
 
 json EditorSession::UndoState() const {
   const UndoStack& undo = UndoStack::Instance();
   return {{"undo", undo.EntryNames()}, {"redo", undo.RedoNames()}};
+}
+
+std::string EditorSession::FileOf(const json& request, std::string& error) const {
+  const json* name = request.is_object() ? Member(request, "name", json::value_t::string) : nullptr;
+  if (!name) {
+    error = "\"name\" must be a file name";
+    return "";
+  }
+  std::string path;
+  return FileInFolder(folder, name->get<std::string>(), path, error) ? path : "";
+}
+
+std::string EditorSession::Save(const json& request) {
+  std::string error;
+  const std::string path = FileOf(request, error);
+  if (path.empty()) return error;
+  if (!ReplacingFile::Check(path, error)) return error;
+  if (!SceneFile::Save(&plugin.Map(), path, error)) return error;
+  return "";
+}
+
+std::string EditorSession::Export(const json& request) {
+  std::string error;
+  const std::string path = FileOf(request, error);
+  if (path.empty()) return error;
+  ImageFormat format;
+  if (!ImageFormatOf(path, format)) return "name a .png or an .exr picture";
+  FrameRenderer renderer(EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE, 1);
+  if (!renderer.RenderToFile(plugin.Map(), editor.GetCurrentTime(), path, format, error)) {
+    return error;
+  }
+  return "";
 }
 
 std::string EditorSession::Undo() {

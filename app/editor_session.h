@@ -22,7 +22,8 @@ inline constexpr const char* EDITOR_MAP_CHOICES[] = {"none", "checker", "solid"}
 
 class EditorSession {
  public:
-  explicit EditorSession(PluginTexture& plugin);
+  // folder: where Save and Export write, and nowhere else.
+  EditorSession(PluginTexture& plugin, std::string folder);
   EditorSession(const EditorSession&) = delete;
   EditorSession& operator=(const EditorSession&) = delete;
   ~EditorSession();
@@ -42,6 +43,15 @@ class EditorSession {
   // refused, and nothing changed. A click that made the editor offer a sub-map slot sets
   // offer to {"slot": S, "name": the slot's name, "choices": [...]}.
   std::string Apply(const nlohmann::json& edit, nlohmann::json& offer);
+  // The editor's time and the host's Animate mode: {"time": TICKS, "animate": BOOL}, either
+  // may be left out. With Animate on, an edit at a time other than 0 sets a key there.
+  // "" when made, otherwise why not, and nothing changed.
+  std::string SetTime(const nlohmann::json& request);
+  // {"name": NAME}: the scene, or the render at the editor's time as a .png or .exr picture,
+  // written to the file NAME in the folder through a temporary file renamed over it. ""
+  // when written, otherwise why not.
+  std::string Save(const nlohmann::json& request);
+  std::string Export(const nlohmann::json& request);
   // The host's Undo and Redo; "" when made, otherwise why not.
   std::string Undo();
   std::string Redo();
@@ -59,8 +69,14 @@ class EditorSession {
   // The names of the undo entries, the next to undo last, and of the undone ones, the next to
   // redo first, as the host's Undo and Redo show them.
   nlohmann::json UndoState() const;
+  // The parameters that have keys: their names and key times.
+  nlohmann::json Keys() const;
+
+  // The path in the folder of the request's "name", or "" with error set.
+  std::string FileOf(const nlohmann::json& request, std::string& error) const;
 
   PluginTexture& plugin;
+  std::string folder;
   MaterialEditor editor;
   HINSTANCE module = nullptr;
   std::optional<int> offered;  // the sub-map slot the last click offered, until chosen

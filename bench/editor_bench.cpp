@@ -68,7 +68,7 @@ void EditToPicture(benchmark::State& state) {
   PluginTexture plugin;
   std::string error;
   if (!plugin.Load(LUMATIDE_PLUGIN_PATH, error)) return state.SkipWithError(error.c_str());
-  EditorSession session(plugin);
+  EditorSession session(plugin, ".");  // the benchmark saves nothing
   if (!session.Open(error)) return state.SkipWithError(error.c_str());
   EditorServer server(session, THREADS);
   if (!server.Bind(0, error)) return state.SkipWithError(error.c_str());

@@ -69,11 +69,14 @@ class ParamRestore : public RestoreObj {
 };
 }  // namespace
 
-void SetAnimateMode(bool on) { animateMode = on; }
-bool AnimateMode() { return animateMode; }
+void SetAnimateMode(bool on) {
+  animateMode = on;
+}
+bool AnimateMode() {
+  return animateMode;
+}
 
-IParamBlock* CreateParameterBlock(const ParamBlockDescID* desc, int count,
-                                  std::uint32_t version) {
+IParamBlock* CreateParameterBlock(const ParamBlockDescID* desc, int count, std::uint32_t version) {
   if (!desc || count < 0) return nullptr;
   return new ParamBlock(desc, count, version);
 }
@@ -86,9 +89,15 @@ ParamBlock::ParamBlock(const ParamBlockDescID* desc, int count, std::uint32_t ve
   }
 }
 
-void ParamBlock::GetTypeName(CStr& s) { s = "Parameters"; }
-Class_ID ParamBlock::ClassID() { return PARAM_BLOCK_CLASS_ID; }
-SClass_ID ParamBlock::SuperClassCode() { return PARAMBLOCK_CLASS_CODE; }
+void ParamBlock::GetTypeName(CStr& s) {
+  s = "Parameters";
+}
+Class_ID ParamBlock::ClassID() {
+  return PARAM_BLOCK_CLASS_ID;
+}
+SClass_ID ParamBlock::SuperClassCode() {
+  return PARAMBLOCK_CLASS_CODE;
+}
 
 ReferenceTarget* ParamBlock::Clone(RemapDir&) {
   auto copy = std::make_unique<ParamBlock>(nullptr, 0, version);
@@ -189,7 +198,11 @@ int ParamBlock::GetValue(int i, TimeTick t, float& value, Interval& valid) {
 
 void ParamBlock::Store(int i, TimeTick t, const Value& value, bool asKey) {
   Param after = params[i];
-  if (asKey || !after.keys.empty() || (animateMode && after.animatable)) {
+  // Animate mode keys a constant parameter only away from time 0, and keeps the value it had
+  // as a key at 0, as the host's animate mode does: at 0 an edit still sets the value.
+  const bool animating = animateMode && after.animatable && after.keys.empty() && !asKey;
+  if (animating && t != 0) after.keys.push_back(Key{0, after.constant});
+  if (asKey || !after.keys.empty()) {
     auto it = std::lower_bound(after.keys.begin(), after.keys.end(), t,
                                [](const Key& k, TimeTick time) { return k.time < time; });
     if (it != after.keys.end() && it->time == t) {
@@ -240,8 +253,12 @@ void ParamBlock::ExchangeParameters(int a, int b) {
   std::swap(params[a], params[b]);
 }
 
-int ParamBlock::NumParams() { return static_cast<int>(params.size()); }
-int ParamBlock::ParamType(int i) { return (i >= 0 && i < NumParams()) ? params[i].type : -1; }
+int ParamBlock::NumParams() {
+  return static_cast<int>(params.size());
+}
+int ParamBlock::ParamType(int i) {
+  return (i >= 0 && i < NumParams()) ? params[i].type : -1;
+}
 int ParamBlock::NumKeys(int i) {
   return (i >= 0 && i < NumParams()) ? static_cast<int>(params[i].keys.size()) : 0;
 }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -26,6 +27,8 @@
 #include "standin/undo_stack.h"
 #include "support/case_name.h"
 #include "support/png_picture.h"
+#include "support/temp_folder.h"
+#include "texture/lumatide_params.h"
 
 using nlohmann::json;
 
@@ -33,8 +36,9 @@ namespace {
 class EditorServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The host's undo history is the process's; each test starts with none.
+    // The host's undo history and Animate mode are the process's; each test starts afresh.
     UndoStack::Instance().Clear();
+    SetAnimateMode(false);
     std::string error;
     ASSERT_TRUE(plugin.Load(LUMATIDE_PLUGIN_PATH, error)) << error;
     ASSERT_TRUE(session.Open(error)) << error;
@@ -75,8 +79,9 @@ class EditorServerTest : public ::testing::Test {
   }
   int TexturePage(const json& state) { return static_cast<int>(state["pages"].size()) - 1; }
 
+  TempFolder folder;  // where Save and Export write
   PluginTexture plugin;
-  EditorSession session{plugin};
+  EditorSession session{plugin, folder.Path().string()};
   EditorServer server{session, 2};
   std::thread serving;
   std::unique_ptr<httplib::Client> client;  // made once the port is known
@@ -200,6 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
                 400},
         Refusal{"nothing_to_undo", "/api/undo", true, {}, json::object(), 400},
         Refusal{"nothing_to_redo", "/api/redo", true, {}, json::object(), 400},
+        Refusal{"time_not_a_number", "/api/time", true, {}, {{"time", "soon"}}, 400},
+        Refusal{"time_beyond_the_time_line", "/api/time", true, {}, {{"time", 1LL << 31}}, 400},
+        Refusal{"animate_not_a_truth", "/api/time", true, {}, {{"animate", 1}}, 400},
+        Refusal{"save_without_a_name", "/api/save", true, {}, json::object(), 400},
+        Refusal{"export_of_another_format", "/api/export", true, {}, {{"name", "a.tif"}}, 400},
         Refusal{"bitmap_without_a_number", "/api/bitmap?id=banner", true, {}, nullptr, 400},
         Refusal{"bitmap_the_plugin_lacks", "/api/bitmap?id=999", true, {}, nullptr, 404}),
     CaseName());
@@ -401,6 +411,95 @@ TEST_F(EditorServerTest, TheBannerIsThePluginsBitmapAsAPng) {
   }
 }
 
+TEST_F(EditorServerTest, WithAnimateOnAnEditAwayFromTimeZeroSetsAKeyThere) {
+  auto post = [&](const char* path, const json& body) {
+    const auto r = client->Post(path, WithCookie(), body.dump(), "application/json");
+    EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
+    return r ? json::parse(r->body) : json();
+  };
+  const int page = TexturePage(State());
+  // At time 0 an edit sets the value, Animate or not.
+  post("/api/time", {{"animate", true}});
+  post("/api/edit", {{"page", page}, {"control", 1104}, {"gesture", "text"}, {"text", "4"}});
+  EXPECT_EQ(State()["keys"], json::array());
+  const json moved = post("/api/time", {{"time", 10 * TICKS_PER_FRAME}});
+  EXPECT_EQ(moved["time"], 10 * TICKS_PER_FRAME);
+  EXPECT_EQ(moved["animate"], true);
+  const json keyed =
+      post("/api/edit", {{"page", page}, {"control", 1100}, {"gesture", "text"}, {"text", "3"}});
+  // The value the parameter had is kept at 0, the new one keyed at the edit's time.
+  EXPECT_EQ(keyed["keys"],
+            json::array({{{"name", "UX Phase"}, {"times", {0, 10 * TICKS_PER_FRAME}}}}));
+  IParamBlock* block = plugin.Parameters();
+  ASSERT_NE(block, nullptr);
+  float at0 = 0, at10 = 0;
+  Interval valid = FOREVER;
+  block->GetValue(PARAM_UX_PHASE, 0, at0, valid);
+  block->GetValue(PARAM_UX_PHASE, 10 * TICKS_PER_FRAME, at10, valid);
+  EXPECT_EQ(at0, 1.5f);
+  EXPECT_EQ(at10, 3.0f);
+  // Back at 0 the panel shows the value there.
+  EXPECT_FLOAT_EQ(Control(post("/api/time", {{"time", 0}}), "SpinnerControl")["value"].get<float>(),
+                  1.5f);
+  // Animate off: an edit away from 0 of a parameter without keys sets its value everywhere.
+  post("/api/time", {{"time", 20 * TICKS_PER_FRAME}, {"animate", false}});
+  post("/api/edit", {{"page", page}, {"control", 1106}, {"gesture", "text"}, {"text", "0.5"}});
+  EXPECT_EQ(State()["keys"].size(), 1u);
+}
+
+TEST_F(EditorServerTest, SaveAndExportWriteIntoTheEditorsFolder) {
+  const int page = TexturePage(State());
+  ASSERT_EQ(Edit({{"page", page}, {"control", 1100}, {"gesture", "text"}, {"text", "2.5"}})->status,
+            200);
+  for (const char* path : {"/api/save", "/api/export", "/api/export"}) {
+    const std::string name = path == std::string("/api/save") ? "sea.lts"
+                             : folder.Files().size() == 1     ? "sea.png"
+                                                              : "sea.exr";
+    const auto r =
+        client->Post(path, WithCookie(), json({{"name", name}}).dump(), "application/json");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << r->body;
+    EXPECT_EQ(json::parse(r->body), json({{"wrote", name}}));
+  }
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"sea.exr", "sea.lts", "sea.png"}));
+  PluginTexture saved;
+  std::string error;
+  ASSERT_TRUE(saved.LoadScene(LUMATIDE_PLUGIN_PATH, (folder / "sea.lts").string(), error)) << error;
+  float phase = 0;
+  Interval valid = FOREVER;
+  saved.Parameters()->GetValue(PARAM_UX_PHASE, 0, phase, valid);
+  EXPECT_EQ(phase, 2.5f);
+  const PngPicture png = ReadPng((folder / "sea.png").string());
+  ASSERT_EQ(png.error, "");
+  EXPECT_EQ(png.width, EDITOR_RENDER_SIZE);
+  EXPECT_EQ(png.height, EDITOR_RENDER_SIZE);
+}
+
+class EditorFileRefusal : public EditorServerTest,
+                          public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EditorFileRefusal, NamesThatLeaveTheFolderWriteNothing) {
+  // Beside the folder: what an escape would reach.
+  const std::filesystem::path outside = folder.Path().parent_path() / "escape.lts";
+  TempFolder elsewhere;
+  std::filesystem::create_symlink(elsewhere / "kept.lts", folder / "link.lts");
+  for (const char* path : {"/api/save", "/api/export"}) {
+    const auto r =
+        client->Post(path, WithCookie(), json({{"name", GetParam()}}).dump(), "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400) << path << ": " << r->body;
+    EXPECT_FALSE(r->body.empty());
+  }
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"link.lts"});
+  EXPECT_EQ(elsewhere.Files(), std::vector<std::string>{});
+  EXPECT_FALSE(std::filesystem::exists(outside));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, EditorFileRefusal,
+                         ::testing::Values("../escape.lts", "../escape.png", "/tmp/escape.lts",
+                                           "sub/escape.lts", "..", ".", "", "a\001b.lts",
+                                           "link.lts"));
+
 // Reads an event stream until told to stop, keeping each event's data by its name.
 struct Listener {
   std::mutex mutex;
@@ -433,6 +532,31 @@ struct Listener {
     });
   }
 };
+
+TEST_F(EditorServerTest, StreamsBeyondTheirCapAreRefusedAndRequestsStillAnswer) {
+  std::vector<std::unique_ptr<Listener>> listeners;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < MAX_EVENT_STREAMS; ++i) {
+    listeners.push_back(std::make_unique<Listener>());
+    threads.emplace_back([this, l = listeners.back().get()] {
+      httplib::Client c("127.0.0.1", server.Port());
+      c.set_read_timeout(30);
+      c.Get("/api/events", WithCookie(),
+            [l](const char* d, std::size_t n) { return l->Take(d, n); });
+    });
+  }
+  for (auto& l : listeners) ASSERT_TRUE(l->WaitFor(0));
+  const auto refused = client->Get("/api/events", WithCookie());
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 503);
+  EXPECT_NE(refused->body.find("tabs"), std::string::npos);
+  // Every stream holds a thread, and the requests still have theirs.
+  const auto state = client->Get("/api/state", WithCookie());
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->status, 200);
+  server.Stop();
+  for (std::thread& t : threads) t.join();
+}
 
 TEST_F(EditorServerTest, EveryOpenStreamHearsTheSameChange) {
   Listener first, second;

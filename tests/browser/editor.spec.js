@@ -1,5 +1,8 @@
 // The editor in a real browser: what a user sees and does, and what the texture then holds.
-const { test, expect, control, state, stateControl, openEditor } = require("./editor_fixture");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const path = require("node:path");
+const { test, expect, control, state, stateControl, openEditor, HOST } = require("./editor_fixture");
 
 // A spinner dragged upward by pixels, as a user drags it: press, moves, release.
 async function drag(page, id, pixels) {
@@ -125,12 +128,45 @@ test("a second tab follows the first", async ({ editorPage: page, editor, contex
   const second = await context.newPage();
   await openEditor(second, editor.url);
   await drag(page, 1104, 24);
+  // The release ends the drag: its value is the last.
+  await expect(page.locator("#undo")).toHaveText("Undo Parameter Change");
   const value = await control(page, 1103).inputValue();
   expect(value).not.toBe("2.000");
   await expect(control(second, 1103)).toHaveValue(value);
   await expect(second.locator("#undo")).toHaveText("Undo Parameter Change");
   await control(second, 1132).click();
   await expect(control(page, 1133)).toHaveValue("#ff0000");
+});
+
+test("with Animate on, an edit at frame 10 sets a key that the saved scene holds",
+     async ({ editorPage: page, folder }) => {
+  await page.locator("#animate").check();
+  await page.locator("#time").fill("10");
+  await expect(page.locator("#frame")).toHaveText("10 (1600 ticks)");
+  const field = control(page, 1099);
+  await field.fill("3");
+  await field.press("Enter");
+  await expect(page.locator("#keys")).toHaveText("UX Phase keys at 0, 10");
+  // Back at frame 0 the panel shows the value kept there.
+  await page.locator("#time").fill("0");
+  await expect(field).toHaveValue("1.500");
+
+  await page.locator("#file-name").fill("animated.lts");
+  await page.locator("#save").click();
+  await expect(page.locator("#wrote")).toHaveText("Wrote animated.lts");
+  const info = execFileSync(HOST, ["scene", "info", "animated.lts"], { cwd: folder }).toString();
+  expect(info).toContain("key at frame 0 (0 ticks): 1.5");
+  expect(info).toContain("key at frame 10 (1600 ticks): 3");
+
+  await page.locator("#file-name").fill("animated.png");
+  await page.locator("#export").click();
+  await expect(page.locator("#wrote")).toHaveText("Wrote animated.png");
+  expect(fs.readFileSync(path.join(folder, "animated.png")).subarray(1, 4).toString()).toBe("PNG");
+  // A name that leaves the folder is refused, with the reason shown.
+  await page.locator("#file-name").fill("../escaped.lts");
+  await page.locator("#save").click();
+  await expect(page.locator("#error")).toContainText("give only a file name");
+  expect(fs.existsSync(path.join(folder, "..", "escaped.lts"))).toBe(false);
 });
 
 test("the editor at its default state", async ({ editorPage: page }) => {

@@ -1,9 +1,10 @@
 // The stand-in parameter block: constants, keys, intervals, stores and the exchange.
+#include "standin/param_block.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "host/hold.h"
-#include "standin/param_block.h"
 #include "standin/undo_stack.h"
 #include "support/host_mocks.h"
 
@@ -62,15 +63,21 @@ TEST_F(ParamBlockTest, StoresSetTheConstantOrTheKeyAtTheirTime) {
   block->SetValue(1, 10, 4.0f);
   EXPECT_EQ(block->NumKeys(1), 0);
   SetAnimateMode(true);
+  // At time 0 animate mode still sets the value; away from it, the value there is kept as a
+  // key at 0 and the new one keyed at its time.
+  block->SetValue(1, 0, 2.0f);
+  EXPECT_EQ(block->NumKeys(1), 0);
   block->SetValue(1, 10, 4.0f);
   block->SetValue(1, 30, 6.0f);
   SetAnimateMode(false);
-  ASSERT_EQ(block->NumKeys(1), 2);
+  ASSERT_EQ(block->NumKeys(1), 3);
+  EXPECT_EQ(block->KeyTime(1, 0), 0);
+  Interval valid = FOREVER;
+  EXPECT_EQ(FloatAt(0, valid), 2.0f);
   // Once animated, a store sets or replaces the key at its time, animate mode or not.
   block->SetValue(1, 30, 8.0f);
   block->SetValue(1, 20, 5.0f);
-  EXPECT_EQ(block->NumKeys(1), 3);
-  Interval valid = FOREVER;
+  EXPECT_EQ(block->NumKeys(1), 4);
   EXPECT_EQ(FloatAt(25, valid), 6.5f);
 }
 
