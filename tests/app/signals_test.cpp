@@ -80,6 +80,21 @@ TEST_P(EndingSignalTest, RemovesTheTemporaryFileAndEndsAsTheSignalWould) {
   ExpectFramesWholeOrUntouched(folder);
 }
 
+// A picture of two bands, stored in PNG pieces: the signal comes while the band thread, the
+// render threads and the compression threads all run beside the writer.
+TEST_P(EndingSignalTest, InTheMiddleOfABandedRenderRemovesTheTemporaryFile) {
+  ChildProcess child(HostArgs({"render", "--width", "4100", "--height", "1100", "--png-level",
+                               "0", "--out", "f_0.png"}),
+                     folder.Path());
+  ASSERT_TRUE(StopWhileWriting(child, folder)) << child.Wait().err;
+  child.Signal(GetParam());
+  child.Continue();
+  const ProcessRun run = child.Wait();
+  EXPECT_EQ(run.signal, GetParam()) << run.err;
+  EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+  EXPECT_EQ(folder.Read("f_0.png"), "earlier");
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
                          [](const ::testing::TestParamInfo<int>& row) {
