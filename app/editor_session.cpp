@@ -201,19 +201,15 @@ std::string EditorSession::Export(const json& request) {
   return "";
 }
 
-std::string EditorSession::Undo() {
-  if (UndoStack::Instance().OpenHolds() > 0) return "a gesture is under way: finish it first";
-  const std::optional<std::string> name = editor.Undo();
-  if (!name) return "there is nothing to undo";
-  // The restored values reach the panel as outside changes: it reloads at its next paint.
-  WindowSystem::Instance().PumpMessages();
-  return "";
-}
+std::string EditorSession::Undo() { return Step(&MaterialEditor::Undo, "undo"); }
 
-std::string EditorSession::Redo() {
+std::string EditorSession::Redo() { return Step(&MaterialEditor::Redo, "redo"); }
+
+std::string EditorSession::Step(std::optional<std::string> (MaterialEditor::*step)(),
+                                const char* what) {
   if (UndoStack::Instance().OpenHolds() > 0) return "a gesture is under way: finish it first";
-  const std::optional<std::string> name = editor.Redo();
-  if (!name) return "there is nothing to redo";
+  if (!(editor.*step)()) return std::string("there is nothing to ") + what;
+  // The restored values reach the panel as outside changes: it reloads at its next paint.
   WindowSystem::Instance().PumpMessages();
   return "";
 }

@@ -66,6 +66,8 @@ class EditorSession {
  private:
   HWND Page(const nlohmann::json& edit, std::string& error) const;
   std::string Choose(const nlohmann::json& edit);
+  // Undo or Redo (what: its name for the user).
+  std::string Step(std::optional<std::string> (MaterialEditor::*step)(), const char* what);
   // The names of the undo entries, the next to undo last, and of the undone ones, the next to
   // redo first, as the host's Undo and Redo show them.
   nlohmann::json UndoState() const;
