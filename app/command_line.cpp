@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "app/animate_command.h"
-#include "app/edit_command.h"
 #include "app/exit_status.h"
 #include "app/help_command.h"
 #include "app/help_page.h"
 #include "app/info_command.h"
+#ifndef _WIN32
+#include "app/edit_command.h"
 #include "app/panel_command.h"
+#endif
 #include "app/preview_command.h"
 #include "app/render_command.h"
 #include "app/scene_info_command.h"
@@ -58,8 +60,10 @@ CommandLine::CommandLine() : root(TOP_HELP.purpose, "lumatide-host") {
   AddCommand(root, "render", std::make_unique<RenderCommand>());
   AddCommand(root, "animate", std::make_unique<AnimateCommand>());
   AddCommand(root, "preview", std::make_unique<PreviewCommand>());
+#ifndef _WIN32  // both drive the panel on the stand-in's own window system
   AddCommand(root, "panel", std::make_unique<PanelCommand>());
   AddCommand(root, "edit", std::make_unique<EditCommand>());
+#endif
   CLI::App& scene = AddGroup(root, "scene", SCENE_HELP);
   AddCommand(scene, "save", std::make_unique<SceneSaveCommand>());
   AddCommand(scene, "info", std::make_unique<SceneInfoCommand>());

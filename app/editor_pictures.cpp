@@ -29,7 +29,7 @@ bool EditorPictures::Capture(TextureMap& map, TimeTick t, std::string& error) {
   renderer.Render(map, t, EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE, pixels.data());
   // Held until the panel's refresh discards it, so a drag shows the preview of its start, as
   // a viewport would.
-  const DWORD handle = map.GetDisplayHandle(t, viewport);
+  const DWORD_PTR handle = map.GetDisplayHandle(t, viewport);
   auto image = viewport.Image(handle);
   previewImage = image ? std::move(*image) : DisplayImage();
   return true;

@@ -1,8 +1,12 @@
 #include "app/image_memory.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+
+#ifdef _WIN32
+#include "host/winapi.h"
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 std::string Gibibytes(std::uint64_t bytes) {
@@ -13,9 +17,15 @@ std::string Gibibytes(std::uint64_t bytes) {
 }  // namespace
 
 std::uint64_t PhysicalMemory() {
+#ifdef _WIN32
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  return GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0;
+#else
   const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
   if (pages <= 0 || pageSize <= 0) return 0;
   return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+#endif
 }
 
 bool FitsInMemory(const std::string& what, std::uint64_t bytes, std::uint64_t physical,

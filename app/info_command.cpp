@@ -85,12 +85,13 @@ int InfoCommand::Run() {
   std::printf("library:     %s\n", Printable(lib->path).c_str());
   std::printf("found:       %s\n", FoundText(place).c_str());
   std::printf("description: %s\n", lib->description.c_str());
-  std::printf("version:     %u\n", lib->version);
+  std::printf("version:     %u\n", static_cast<unsigned>(lib->version));
   std::printf("classes:     %zu\n", lib->classes.size());
   for (ClassDesc* desc : lib->classes) {
     const Class_ID id = desc->ClassIdentity();
     std::printf("  class \"%s\"\n", desc->DisplayName());
-    std::printf("    class id:    (0x%08X, 0x%08X)\n", id.PartA(), id.PartB());
+    std::printf("    class id:    (0x%08X, 0x%08X)\n", static_cast<unsigned>(id.PartA()),
+                static_cast<unsigned>(id.PartB()));
     std::printf("    super class: 0x%X\n", desc->SuperClassCode());
     std::printf("    category:    %s\n", desc->CategoryName());
     ReferenceTarget* texture = NewTexture(*desc, error);

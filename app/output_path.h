@@ -1,6 +1,15 @@
 #pragma once
 // What an output path's name says of the file to write.
+#include <cstddef>
 #include <string>
+
+// What separates the folders of a path: on Windows either slash.
+#ifdef _WIN32
+constexpr const char* PATH_SEPARATORS = "/\\";
+constexpr std::size_t WINDOWS_NAME_MAX = 255;  // a name in a path, as NTFS allows
+#else
+constexpr const char* PATH_SEPARATORS = "/";
+#endif
 
 // The extension of path's file name, lower case, with its dot ("" if none).
 std::string ExtensionOf(const std::string& path);

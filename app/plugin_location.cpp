@@ -1,19 +1,31 @@
 #include "app/plugin_location.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 
+#ifdef _WIN32
+#include "host/winapi.h"
+#else
+#include <unistd.h>
+#endif
+
 namespace {
-// The folder of this program, from /proc; "" when the system will not say.
+// The folder of this program, from the system (/proc on Linux); "" when it will not say.
 std::string ProgramFolder() {
+#ifdef _WIN32
+  char self[MAX_PATH];
+  const DWORD got = GetModuleFileNameA(nullptr, self, MAX_PATH);
+  const std::size_t n = got < MAX_PATH ? got : 0;
+#else
   char self[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  return std::filesystem::path(std::string(self, static_cast<std::size_t>(n))).parent_path();
+  const ssize_t got = readlink("/proc/self/exe", self, sizeof self - 1);
+  const std::size_t n = got > 0 ? static_cast<std::size_t>(got) : 0;
+#endif
+  if (n == 0) return "";
+  return std::filesystem::path(std::string(self, n)).parent_path().string();
 }
 }  // namespace
 
@@ -22,8 +34,9 @@ std::vector<PluginPlace> PluginPlaces(const std::string& given, const std::strin
   if (!given.empty()) return {{given, "--plugin"}};
   if (!variable.empty()) return {{variable, PLUGIN_VARIABLE}};
   const std::filesystem::path folder = programFolder.empty() ? "." : programFolder;
-  return {{(folder / "../lib/lumatide" / LUMATIDE_PLUGIN_NAME).lexically_normal(), "installed"},
-          {(folder / LUMATIDE_PLUGIN_NAME).lexically_normal(), "beside the program"}};
+  return {{(folder / "../lib/lumatide" / LUMATIDE_PLUGIN_NAME).lexically_normal().string(),
+           "installed"},
+          {(folder / LUMATIDE_PLUGIN_NAME).lexically_normal().string(), "beside the program"}};
 }
 
 std::string FoundText(const PluginPlace& place) {
@@ -58,7 +71,7 @@ const ClassRegistry::Library* LoadPlugin(ClassRegistry& registry, const std::str
   if (!FindPlugin(PluginPlaces(given, variable ? variable : "", ProgramFolder()), found, error)) {
     return nullptr;
   }
-  const ClassRegistry::Library* lib = registry.LoadLibrary(found.path, error);
+  const ClassRegistry::Library* lib = registry.OpenLibrary(found.path, error);
   if (!lib) error += " (" + FoundText(found) + ")";
   return lib;
 }

@@ -9,7 +9,7 @@ PluginTexture::~PluginTexture() {
   if (map) map->DeleteMe();
 }
 
-ClassDesc* PluginTexture::LoadLibrary(const std::string& plugin, std::string& error) {
+ClassDesc* PluginTexture::OpenLibrary(const std::string& plugin, std::string& error) {
   library = LoadPlugin(registry, plugin, place, error);
   if (!library) return nullptr;
   RegisterBuiltInClasses(registry);
@@ -21,7 +21,7 @@ ClassDesc* PluginTexture::LoadLibrary(const std::string& plugin, std::string& er
 }
 
 bool PluginTexture::Load(const std::string& plugin, std::string& error) {
-  ClassDesc* desc = LoadLibrary(plugin, error);
+  ClassDesc* desc = OpenLibrary(plugin, error);
   if (!desc) return false;
   ReferenceTarget* object = desc->CreateInstance(0);
   map = dynamic_cast<TextureMap*>(object);
@@ -33,7 +33,7 @@ bool PluginTexture::Load(const std::string& plugin, std::string& error) {
 
 bool PluginTexture::LoadScene(const std::string& plugin, const std::string& scenePath,
                               std::string& error) {
-  if (!LoadLibrary(plugin, error)) return false;
+  if (!OpenLibrary(plugin, error)) return false;
   ReferenceTarget* root = SceneFile::Load(registry, scenePath, error);
   if (!root) return false;
   map = dynamic_cast<TextureMap*>(root);

@@ -44,7 +44,7 @@ class PluginTexture {
  private:
   // The library's first texture-map class, after loading it into a registry that also
   // knows the host's own classes.
-  ClassDesc* LoadLibrary(const std::string& plugin, std::string& error);
+  ClassDesc* OpenLibrary(const std::string& plugin, std::string& error);
 
   ClassRegistry registry;
   PluginPlace place;

@@ -38,7 +38,7 @@ int PreviewCommand::Run() {
   PluginTexture plugin;
   if (const int status = command.MakeTexture(plugin)) return status;
   ViewportDisplay viewport(size);
-  const DWORD handle = plugin.Map().GetDisplayHandle(command.Time(), viewport);
+  const DWORD_PTR handle = plugin.Map().GetDisplayHandle(command.Time(), viewport);
   const auto image = viewport.Image(handle);
   if (!image || image->width != size || image->height != size) {
     return command.Fail(EXIT_RUNTIME, "the viewport got no " + std::to_string(size) + " x " +

@@ -42,8 +42,8 @@ void PrintObject(std::size_t index, ReferenceTarget* object,
   if (base && base->GetName().Length()) {
     std::printf(" \"%s\"", Printable(base->GetName().data()).c_str());
   }
-  std::printf("\n    class: 0x%X (0x%08X, 0x%08X)\n", object->SuperClassCode(), id.PartA(),
-              id.PartB());
+  std::printf("\n    class: 0x%X (0x%08X, 0x%08X)\n", object->SuperClassCode(),
+              static_cast<unsigned>(id.PartA()), static_cast<unsigned>(id.PartB()));
   if (base && base->GetGBufferId()) std::printf("    g-buffer id: %d\n", base->GetGBufferId());
   for (int i = 0; i < object->NumRefs(); ++i) {
     ReferenceTarget* target = object->GetReference(i);

@@ -21,7 +21,8 @@ int VersionCommand::Run() {
   const ClassRegistry::Library* lib = LoadPlugin(registry, "", place, error);
   if (!lib) return Fail("", EXIT_RUNTIME, error);
   // LibVersion's number, then where the plug-in was found and what it says it is.
-  std::printf("plug-in %u: %s, %s (%s)\n", lib->version, Printable(lib->path).c_str(),
+  std::printf("plug-in %u: %s, %s (%s)\n", static_cast<unsigned>(lib->version),
+              Printable(lib->path).c_str(),
               FoundText(place).c_str(), lib->description.c_str());
   return 0;
 }

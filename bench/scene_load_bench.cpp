@@ -18,7 +18,7 @@ const ClassRegistry& Registry() {
   static const ClassRegistry* registry = [] {
     auto* r = new ClassRegistry;
     RegisterBuiltInClasses(*r);
-    r->RegisterClass(&lumatideDesc);
+    r->AddBuiltInClass(&lumatideDesc);
     return r;
   }();
   return *registry;

@@ -22,7 +22,7 @@ inline const ClassRegistry& Registry() {
   static ClassRegistry* registry = [] {
     auto* r = new ClassRegistry;
     RegisterBuiltInClasses(*r);
-    r->RegisterClass(&lumatideDesc);
+    r->AddBuiltInClass(&lumatideDesc);
     return r;
   }();
   return *registry;

@@ -74,7 +74,7 @@ extern HOST_API BitmapManager* TheManager;
 // A viewport texture made from a bitmap.
 class HOST_API DisplayHandle {
  public:
-  virtual DWORD Value() = 0;
+  virtual DWORD_PTR Value() = 0;
   // Releases the handle and its viewport texture.
   virtual void Delete() = 0;
 

@@ -34,4 +34,4 @@ using LibDescriptionFn = const char* (*)();
 using LibNumberClassesFn = int (*)();
 using LibClassDescFn = ClassDesc* (*)(int);
 using LibVersionFn = DWORD (*)();
-using DllMainFn = BOOL (*)(HINSTANCE instance, DWORD reason, void* reserved);
+using DllMainFn = BOOL(WINAPI*)(HINSTANCE instance, DWORD reason, void* reserved);

@@ -1,5 +1,6 @@
 #pragma once
-// How a module carries its resources on this platform, the layout the build writes and the
+// How a module carries its resources on ELF systems (a Windows DLL holds the system's resource
+// directory instead), the layout the build writes and the
 // host's resource lookup reads: one allocated, read-only section of this name, holding a
 // header, then `count` directory entries, then the data. Little-endian; offsets count from the
 // start of the section.

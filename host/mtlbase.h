@@ -52,7 +52,7 @@ class HOST_API TextureMap : public MtlBase {
   virtual Vector3 EvaluateBump(ShadingContext& sc);
   virtual int SupportsDisplayTexture();
   virtual void ActivateDisplayTexture(int on);
-  virtual DWORD GetDisplayHandle(TimeTick t, DisplayHandleMaker& maker);
+  virtual DWORD_PTR GetDisplayHandle(TimeTick t, DisplayHandleMaker& maker);
   virtual void CoordPassThrough1(DWORD x);
   virtual int CoordPassThrough2();
   virtual void CoordPassThrough3(DWORD x);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/host_api.h"
+#include "host/winapi.h"
 
-using DWORD = std::uint32_t;
 using SClass_ID = std::uint32_t;
 
 // Signed host time. TICKS_PER_FRAME ticks make one frame at the host's 30 frames per second.

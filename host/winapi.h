@@ -1,13 +1,34 @@
 #pragma once
-// The subset of the window-system API that the host and its plug-ins use, under the names
-// and numbers the Windows API gives them (64-bit forms where a slot holds a pointer).
+// The subset of the window-system API that the host and its plug-ins use. On Windows it is the
+// system's own; elsewhere the stand-in's window manager answers to the same names, types and
+// numbers (64-bit forms where a slot holds a pointer).
 #include <cstdint>
 
 #include "host/host_api.h"
 
+#ifdef _WIN32
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <commctrl.h>
+// The material editor's GetCurrentTime is the host's time, not the old alias of GetTickCount.
+#undef GetCurrentTime
+
+#else
+
+// Sized as the window system defines them for 64-bit code: DWORD and LONG stay 32 bits,
+// handles and the pointer-sized integers follow the pointer.
 using BOOL = int;
 using UINT = unsigned int;
 using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using LONG = std::int32_t;
+using DWORD_PTR = std::uintptr_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -20,11 +41,15 @@ using HFONT = struct HFONT__*;
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
+// Calling conventions mean nothing here; the names keep declarations the same on both.
+#define WINAPI
+#define CALLBACK
+
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
 
 struct RECT {
-  int left = 0, top = 0, right = 0, bottom = 0;
+  LONG left = 0, top = 0, right = 0, bottom = 0;
 };
 
 struct PAINTSTRUCT {
@@ -96,6 +121,12 @@ HOST_API LONG_PTR GetWindowLongPtrA(HWND window, int index);
 HOST_API HWND GetDlgItem(HWND dialog, int id);
 HOST_API BOOL SetDlgItemTextA(HWND dialog, int id, const char* text);
 HOST_API UINT GetDlgItemTextA(HWND dialog, int id, char* text, int capacity);
+HOST_API BOOL SetWindowTextA(HWND window, const char* text);
+// The control id of a child window; 0 for an unknown window.
+HOST_API int GetDlgCtrlID(HWND window);
+HOST_API HWND GetParent(HWND window);
+// The class name as registered, cut to fit and terminated; its length, or 0.
+HOST_API int GetClassNameA(HWND window, char* name, int capacity);
 // Marks the window and its children for painting, however many invalidations come first;
 // no window: every window. WM_PAINT comes from the message pump until the window is
 // validated, by BeginPaint or ValidateRect, or by the default processing of WM_PAINT.
@@ -123,3 +154,15 @@ HOST_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // Converts a rectangle from the dialog's units to pixels for the dialog's font.
 HOST_API BOOL MapDialogRect(HWND dialog, RECT* rect);
 }
+
+#endif
+
+// Resource types by number, as both platforms' callers can pass them (the window system's
+// RT_DIALOG and RT_BITMAP are pointers on Windows).
+constexpr std::uint16_t RESOURCE_BITMAP = 2;
+constexpr std::uint16_t RESOURCE_DIALOG = 5;
+
+// The sizes both platforms share, which the host's files and messages rely on.
+static_assert(sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(WORD) == 2);
+static_assert(sizeof(HWND) == sizeof(void*) && sizeof(LONG_PTR) == sizeof(void*) &&
+              sizeof(WPARAM) == sizeof(void*) && sizeof(DWORD_PTR) == sizeof(void*));

@@ -5,7 +5,12 @@
 #include "plugin/lumatide_class_desc.h"
 #include "texture/lumatide_identity.h"
 
+#ifdef _WIN32
+// lumatide.def names the exports; DllMain is the entry point, not one of them.
+#define LUMATIDE_EXPORT extern "C"
+#else
 #define LUMATIDE_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 HINSTANCE hInstance = nullptr;
 
@@ -14,7 +19,7 @@ namespace {
 int controlsInitialized = 0;
 }  // namespace
 
-LUMATIDE_EXPORT BOOL DllMain(HINSTANCE instance, DWORD, void*) noexcept {
+LUMATIDE_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD, void*) noexcept {
   hInstance = instance;
   if (!controlsInitialized) {
     // Controls that cannot be registered refuse the attach; the next one tries again.

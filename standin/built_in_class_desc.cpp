@@ -32,6 +32,6 @@ const char* BuiltInClassDesc::CategoryName() {
 
 void RegisterBuiltInClasses(ClassRegistry& registry) {
   for (BuiltInClassDesc* desc : {&checkerMapDesc, &solidMapDesc, &paramBlockDesc, &stdUVGenDesc}) {
-    registry.RegisterClass(desc);
+    registry.AddBuiltInClass(desc);
   }
 }

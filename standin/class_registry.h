@@ -27,9 +27,9 @@ class HOST_API ClassRegistry {
   // Opens the library at path (a bare file name: the one in the current folder), calls its
   // entry function for the process attach and keeps its class descriptors. On failure gives
   // none and a one-line error naming the file.
-  const Library* LoadLibrary(const std::string& path, std::string& error);
+  const Library* OpenLibrary(const std::string& path, std::string& error);
   // Classes the host itself provides.
-  void RegisterClass(ClassDesc* desc);
+  void AddBuiltInClass(ClassDesc* desc);
 
   const std::vector<std::unique_ptr<Library>>& Libraries() const { return libraries; }
   // The descriptor of a class by its identity, from the host or a loaded library; or none.

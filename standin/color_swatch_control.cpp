@@ -1,7 +1,6 @@
 #include "standin/color_swatch_control.h"
 
 #include "standin/live_controls.h"
-#include "standin/window_system.h"
 
 namespace {
 LiveControls<ColorSwatchControl>& Live() {
@@ -12,14 +11,10 @@ LiveControls<ColorSwatchControl>& Live() {
 
 ColorSwatchControl::ColorSwatchControl(HWND window, DWORD packed, const char* name)
     : window(window),
-      page(nullptr),
-      id(0),
+      page(GetParent(window)),
+      id(GetDlgCtrlID(window)),
       color(packed),
       name(name ? name : "") {
-  if (const std::optional<::Window> w = WindowSystem::Instance().Find(window)) {
-    page = w->parent;
-    id = w->id;
-  }
   // Listed last: a constructor that runs out of memory leaves no entry behind.
   Live().Add(this);
 }
@@ -33,14 +28,22 @@ void ColorSwatchControl::ReleaseInterface(IColorSwatch* swatch) {
   delete Live().Lookup(swatch);
 }
 
+void ColorSwatchControl::Show() {
+#ifdef _WIN32
+  // The real swatch window paints from the control's color, so a new color needs a paint.
+  InvalidateRect(window, nullptr, FALSE);
+#endif
+}
+
 // Nothing is touched after the page's procedure returns: it may have released this swatch.
 void ColorSwatchControl::Send(UINT message, WORD flag) {
-  WindowSystem::Instance().Send(page, message, MAKEWPARAM(static_cast<WORD>(id), flag),
-                                reinterpret_cast<LPARAM>(window));
+  SendMessageA(page, message, MAKEWPARAM(static_cast<WORD>(id), flag),
+               reinterpret_cast<LPARAM>(window));
 }
 
 void ColorSwatchControl::SetColor(DWORD packed, int notify) {
   color = packed;
+  Show();
   if (notify) Send(SWATCH_CHANGED, 1);
 }
 
@@ -54,19 +57,24 @@ bool ColorSwatchControl::Press() {
 
 void ColorSwatchControl::Pick(DWORD packed) {
   color = packed;
+  Show();
   Send(SWATCH_CHANGED, 0);
 }
 
 void ColorSwatchControl::CompletePick(DWORD packed) {
   color = packed;
   if (pressed) colorAtPress = packed;
+  Show();
   Send(SWATCH_CHANGED, 1);
 }
 
 bool ColorSwatchControl::Release(bool keep) {
   if (!pressed) return false;
   pressed = false;
-  if (!keep) color = colorAtPress;
+  if (!keep) {
+    color = colorAtPress;
+    Show();
+  }
   Send(SWATCH_RELEASED, keep ? 1 : 0);
   return true;
 }

@@ -45,6 +45,7 @@ class HOST_API ColorSwatchControl final : public IColorSwatch {
   HWND Page() const { return page; }
 
  private:
+  void Show();
   void Send(UINT message, WORD flag);
 
   HWND window, page;

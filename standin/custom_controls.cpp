@@ -1,24 +1,43 @@
 // The host's custom-control calls.
 #include "host/custom_controls.h"
 
+#include <strings.h>
+
 #include "standin/color_swatch_control.h"
+#include "standin/custom_controls_log.h"
 #include "standin/spinner_control.h"
+#ifdef _WIN32
+#include "standin/custom_control_classes.h"
+#else
 #include "standin/window_system.h"
+#endif
 
 namespace {
 int customControlsCalls = 0;
 HINSTANCE lastModule = nullptr;
+
+constexpr const char* CONTROL_CLASSES[] = {"ColorSwatch", "CustEdit", "SpinnerControl"};
+
+// Whether window exists and is of the class; class names match without regard to case.
+bool IsOfClass(HWND window, const char* className) {
+  char name[64];
+  return GetClassNameA(window, name, sizeof name) > 0 && strcasecmp(name, className) == 0;
+}
 }  // namespace
 
 int InitCustomControlsCalls() { return customControlsCalls; }
 HINSTANCE LastCustomControlsModule() { return lastModule; }
 
 void RegisterCustomControlClasses() {
+#ifdef _WIN32
+  for (const char* name : CONTROL_CLASSES) RegisterCustomControlClass(name);
+#else
   WindowSystem& ws = WindowSystem::Instance();
   // The controls are driven by their interfaces and gestures, not by window messages.
-  for (const char* name : {"ColorSwatch", "CustEdit", "SpinnerControl"}) {
+  for (const char* name : CONTROL_CLASSES) {
     if (!ws.FindClass(name)) ws.RegisterClass(name, nullptr);
   }
+#endif
 }
 
 void InitCustomControls(HINSTANCE module) {
@@ -31,13 +50,12 @@ ISpinnerControl* SetupFloatSpinner(HWND page, int spinId, int editId, float mini
                                    float maximum, float value, float scale) {
   const HWND spinner = GetDlgItem(page, spinId);
   const HWND edit = GetDlgItem(page, editId);
-  const WindowSystem& ws = WindowSystem::Instance();
-  if (!ws.IsOfClass(spinner, "SpinnerControl") || !ws.IsOfClass(edit, "CustEdit")) return nullptr;
+  if (!IsOfClass(spinner, "SpinnerControl") || !IsOfClass(edit, "CustEdit")) return nullptr;
   return new SpinnerControl(page, spinner, edit, minimum, maximum, value, scale);
 }
 
 IColorSwatch* GetIColorSwatch(HWND swatchWindow, DWORD packed, const char* name) {
-  if (!WindowSystem::Instance().IsOfClass(swatchWindow, "ColorSwatch")) return nullptr;
+  if (!IsOfClass(swatchWindow, "ColorSwatch")) return nullptr;
   return new ColorSwatchControl(swatchWindow, packed, name);
 }
 

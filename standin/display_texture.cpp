@@ -11,8 +11,8 @@ namespace {
 // all.
 struct Registry {
   std::mutex lock;
-  std::map<DWORD, DisplayTexture*> live;
-  DWORD last = 0;
+  std::map<DWORD_PTR, DisplayTexture*> live;
+  DWORD_PTR last = 0;
 };
 
 Registry& TheRegistry() {
@@ -53,7 +53,7 @@ DisplayTexture* DisplayTexture::Make(Bitmap* bitmap, int flags, std::uint64_t ow
   }
 }
 
-DWORD DisplayTexture::Value() { return value; }
+DWORD_PTR DisplayTexture::Value() { return value; }
 
 void DisplayTexture::Delete() {
   {
@@ -64,7 +64,7 @@ void DisplayTexture::Delete() {
   delete this;
 }
 
-std::optional<DisplayImage> DisplayTexture::ImageOf(DWORD value, std::uint64_t owner) {
+std::optional<DisplayImage> DisplayTexture::ImageOf(DWORD_PTR value, std::uint64_t owner) {
   Registry& r = TheRegistry();
   std::lock_guard guard(r.lock);
   auto it = r.live.find(value);

@@ -21,11 +21,11 @@ class HOST_API DisplayTexture final : public DisplayHandle {
   static DisplayTexture* Make(Bitmap* bitmap, int flags, std::uint64_t owner);
 
   // Unique among live textures in this process, and never 0.
-  DWORD Value() override;
+  DWORD_PTR Value() override;
   void Delete() override;
 
   // A copy of the image of the live texture with that value, if owner made it.
-  static std::optional<DisplayImage> ImageOf(DWORD value, std::uint64_t owner);
+  static std::optional<DisplayImage> ImageOf(DWORD_PTR value, std::uint64_t owner);
   // Live textures in this process, and those of one owner.
   static long LiveCount();
   static long LiveCountOf(std::uint64_t owner);
@@ -36,5 +36,5 @@ class HOST_API DisplayTexture final : public DisplayHandle {
 
   DisplayImage image;
   std::uint64_t owner;
-  DWORD value = 0;
+  DWORD_PTR value = 0;
 };

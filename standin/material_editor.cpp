@@ -3,14 +3,19 @@
 #include <optional>
 #include <utility>
 
-#include "standin/dialog_builder.h"
 #include "standin/make_room.h"
 #include "standin/module_resources.h"
 #include "standin/undo_stack.h"
+#ifdef _WIN32
+#include "standin/system_message.h"
+#else
+#include "standin/dialog_builder.h"
 #include "standin/window_system.h"
+#endif
 
 namespace {
 constexpr const char* EDITOR_CLASS = "MaterialEditor";
+constexpr RECT EDITOR_RECT{0, 0, 360, 640};
 }  // namespace
 
 MaterialEditor::MaterialEditor()
@@ -19,15 +24,31 @@ MaterialEditor::MaterialEditor()
       }) {}
 
 MaterialEditor::MaterialEditor(ResourceFinder finder) : findResource(std::move(finder)) {
+#ifdef _WIN32
+  const HINSTANCE program = GetModuleHandleA(nullptr);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = EditorWndProc;
+  wc.hInstance = program;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  wc.lpszClassName = EDITOR_CLASS;
+  RegisterClassA(&wc);  // fails harmlessly for a second editor
+  RECT outer = EDITOR_RECT;
+  AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+  window = CreateWindowExA(0, EDITOR_CLASS, "Material Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                           0, 0, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                           nullptr, program, nullptr);
+#else
   WindowSystem& ws = WindowSystem::Instance();
   if (!ws.FindClass(EDITOR_CLASS)) ws.RegisterClass(EDITOR_CLASS, EditorWndProc);
   WindowDesc desc;
   desc.className = EDITOR_CLASS;
   desc.text = "Material Editor";
-  desc.rect = RECT{0, 0, 360, 640};
+  desc.rect = EDITOR_RECT;
   desc.style = WS_VISIBLE;
   window = ws.Create(desc);
-  ws.SetUserData(window, reinterpret_cast<LONG_PTR>(this));
+#endif
+  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 MaterialEditor::~MaterialEditor() {
@@ -39,18 +60,38 @@ HWND MaterialEditor::AddRollupPage(HINSTANCE module, int templateId, DLGPROC pro
                                    const char* title, LPARAM param, DWORD) {
   std::span<const std::uint8_t> bytes;
   if (findResource && templateId >= 0 && templateId <= 0xFFFF) {
-    bytes = findResource(module, RT_DIALOG, static_cast<std::uint16_t>(templateId));
+    bytes = findResource(module, RESOURCE_DIALOG, static_cast<std::uint16_t>(templateId));
   }
   if (bytes.empty()) {
     lastError = "the module holds no dialog template " + std::to_string(templateId);
     return nullptr;
   }
+#ifdef _WIN32
+  // The system makes the page from the template's bytes. Room first, so that a page made is
+  // a page listed; its WM_INITDIALOG arrives in here, before the page is listed.
+  std::string name = title ? title : "";
+  MakeRoomForOne(pages);
+  const HWND page = CreateDialogIndirectParamA(
+      module, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), window, proc, param);
+  if (!page) lastError = "the dialog cannot be created: " + SystemMessage(GetLastError());
+  if (page) pages.push_back(RollupPage{page, std::move(name)});
+  return page;
+#else
   const std::optional<DialogTemplate> parsed = DialogTemplate::Parse(bytes, lastError);
   return parsed ? AddRollupPage(*parsed, proc, title, param) : nullptr;
+#endif
 }
 
-HWND MaterialEditor::AddRollupPage(const DialogTemplate& dialogTemplate, DLGPROC proc,
-                                   const char* title, LPARAM param) {
+HWND MaterialEditor::AddRollupPage([[maybe_unused]] const DialogTemplate& dialogTemplate,
+                                   [[maybe_unused]] DLGPROC proc,
+                                   [[maybe_unused]] const char* title,
+                                   [[maybe_unused]] LPARAM param) {
+#ifdef _WIN32
+  // USER32 makes pages from a template's bytes, which the host's own pages, made in code, do
+  // not have: on Windows they are left out for now.
+  lastError = "the host's own pages are not made on Windows";
+  return nullptr;
+#else
   // Room first, so that a page made is a page listed. Its WM_INITDIALOG arrives in here,
   // before the page is listed.
   std::string name = title ? title : "";
@@ -58,6 +99,7 @@ HWND MaterialEditor::AddRollupPage(const DialogTemplate& dialogTemplate, DLGPROC
   const HWND page = CreateDialogFromTemplate(dialogTemplate, window, proc, param, lastError);
   if (page) pages.push_back(RollupPage{page, std::move(name)});
   return page;
+#endif
 }
 
 void MaterialEditor::HandleMouseMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -115,7 +157,8 @@ void MaterialEditor::ClosePanel() {
   pages.clear();
 }
 
-LRESULT MaterialEditor::EditorWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK MaterialEditor::EditorWndProc(HWND w, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
   auto* editor = reinterpret_cast<MaterialEditor*>(GetWindowLongPtrA(w, GWLP_USERDATA));
   if (editor && message == EDITOR_MAP_BUTTON) {
     editor->OfferSubMap(wParam, lParam);

@@ -47,7 +47,8 @@ class HOST_API MaterialEditor : public ReferenceMaker, public MtlEditorParams {
   // template or the template cannot be made into a dialog (LastError says why).
   HWND AddRollupPage(HINSTANCE module, int templateId, DLGPROC proc, const char* title,
                      LPARAM param, DWORD flags) override;
-  // The host's own panels give their template, made in code; the page is made as above.
+  // The host's own panels give their template, made in code; the page is made as above (not
+  // on Windows, whose dialog manager takes only a template's bytes).
   HWND AddRollupPage(const DialogTemplate& dialogTemplate, DLGPROC proc, const char* title,
                      LPARAM param);
   void HandleMouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -87,7 +88,7 @@ class HOST_API MaterialEditor : public ReferenceMaker, public MtlEditorParams {
   void SetReference(int i, ReferenceTarget* target) override;
 
  private:
-  static LRESULT EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OfferSubMap(WPARAM slot, LPARAM textureParam);
   void ClosePanel();
   // Switches the viewport display of the texture off and on (it drops its display handle),

@@ -1,12 +1,10 @@
 #include "standin/png_writer.h"
 
-#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <csetjmp>
+#include <array>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -14,101 +12,40 @@
 #include <vector>
 
 #include "standin/parallel_deflate.h"
+#include "standin/png_encoder.h"
 #include "standin/printable_text.h"
 #include "standin/replacing_file.h"
 
-namespace {
-struct PngError {
-  char message[256] = "";
-};
-
-void OnPngError(png_structp png, png_const_charp message) {
-  auto* error = static_cast<PngError*>(png_get_error_ptr(png));
-  std::snprintf(error->message, sizeof error->message, "%s", message);
-  png_longjmp(png, 1);
-}
-
-void OnPngWarning(png_structp, png_const_charp) {}
-
-// Where the encoded bytes go: a file, or memory.
-struct PngOutput {
-  ReplacingFile* file = nullptr;
-  std::vector<std::uint8_t>* memory = nullptr;
-};
-
-// libpng's own message for a failed write says no more than "Write Error": the file keeps the
-// system's reason, which the caller reports instead.
-void OnPngWrite(png_structp png, png_bytep data, png_size_t size) {
-  auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
-  if (output->file) {
-    if (!output->file->Write(data, size)) png_error(png, "write failed");
-    return;
-  }
-  try {  // nothing may be thrown through libpng
-    output->memory->insert(output->memory->end(), data, data + size);
+bool PngOutput::Write(const void* data, std::size_t size) {
+  if (file) return file->Write(data, size);
+  try {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    memory->insert(memory->end(), bytes, bytes + size);
+    return true;
   } catch (const std::bad_alloc&) {
-    png_error(png, "out of memory");
+    return false;
   }
 }
 
-void OnPngFlush(png_structp) {}  // the file is flushed once, when it is committed
-
-// A row's samples as PNG stores them: 16-bit ones high byte first.
-void PackRow(const std::uint16_t* samples, std::size_t count, PngDepth depth, png_byte* out) {
+void PackRow(const std::uint16_t* samples, std::size_t count, PngDepth depth, std::uint8_t* out) {
   for (std::size_t i = 0; i < count; ++i) {
-    if (depth == PngDepth::BITS_16) *out++ = static_cast<png_byte>(samples[i] >> 8);
-    *out++ = static_cast<png_byte>(samples[i] & 0xFF);
+    if (depth == PngDepth::BITS_16) *out++ = static_cast<std::uint8_t>(samples[i] >> 8);
+    *out++ = static_cast<std::uint8_t>(samples[i] & 0xFF);
   }
 }
 
-// libpng leaves by longjmp on error, so nothing in this frame may need destroying: the buffers
-// for one row, as samples and as the bytes PNG stores, come from the caller. With no rows it
-// writes the signature and the header alone.
-bool Encode(PngOutput& output, const PngLayout& layout, const PngRowSource* rows,
-            std::uint16_t* samples, png_byte* row, PngError& error) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    std::snprintf(error.message, sizeof error.message, "out of memory");
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, &output, OnPngWrite, OnPngFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width),
-               static_cast<png_uint_32>(layout.height), static_cast<int>(layout.depth),
-               layout.color == PngColor::GRAY  ? PNG_COLOR_TYPE_GRAY
-               : layout.color == PngColor::RGB ? PNG_COLOR_TYPE_RGB
-                                               : PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, layout.level);
-  if (layout.quick) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_write_info(png, info);
-  if (rows) {
-    const std::size_t count = static_cast<std::size_t>(layout.width) * layout.Channels();
-    for (int y = 0; y < layout.height; ++y) {
-      (*rows)(y, samples);
-      PackRow(samples, count, layout.depth, row);
-      png_write_row(png, row);
-    }
-    png_write_end(png, info);
-  }
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
+namespace {
+// PNG's filter types.
+enum Filter : std::uint8_t { NONE, SUB, UP, AVERAGE, PAETH };
 
 // The predictor that filter makes from a (the byte bpp to the left), b (the byte above) and
 // c (above and to the left).
-template <int FILTER>
+template <Filter FILTER>
 int Predicted(int a, int b, int c) {
-  if constexpr (FILTER == PNG_FILTER_VALUE_SUB) return a;
-  if constexpr (FILTER == PNG_FILTER_VALUE_UP) return b;
-  if constexpr (FILTER == PNG_FILTER_VALUE_AVG) return (a + b) / 2;
-  if constexpr (FILTER == PNG_FILTER_VALUE_PAETH) {
+  if constexpr (FILTER == SUB) return a;
+  if constexpr (FILTER == UP) return b;
+  if constexpr (FILTER == AVERAGE) return (a + b) / 2;
+  if constexpr (FILTER == PAETH) {
     const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
   }
@@ -117,12 +54,12 @@ int Predicted(int a, int b, int c) {
 
 // The row's bytes less the filter's predictor, into out; the sum of the results' magnitudes as
 // signed bytes. The first pixel has nothing to its left, so it loops apart.
-template <int FILTER>
-std::uint64_t FilterWith(const png_byte* row, const png_byte* prior, std::size_t size,
-                         std::size_t bpp, png_byte* out) {
+template <Filter FILTER>
+std::uint64_t FilterWith(const std::uint8_t* row, const std::uint8_t* prior, std::size_t size,
+                         std::size_t bpp, std::uint8_t* out) {
   std::uint64_t sum = 0;
   const auto filter = [&](std::size_t i, int a, int c) {
-    const png_byte v = static_cast<png_byte>(row[i] - Predicted<FILTER>(a, prior[i], c));
+    const std::uint8_t v = static_cast<std::uint8_t>(row[i] - Predicted<FILTER>(a, prior[i], c));
     out[i] = v;
     sum += v < 128 ? v : 256 - v;
   };
@@ -134,17 +71,21 @@ std::uint64_t FilterWith(const png_byte* row, const png_byte* prior, std::size_t
 
 // One row filtered as libpng chooses by default: the filter whose bytes sum smallest in
 // magnitude, the first such on a tie; out takes its type and then size bytes. trial holds size.
-void FilterRow(const png_byte* row, const png_byte* prior, std::size_t size, std::size_t bpp,
-               png_byte* out, png_byte* trial) {
-  using Filter =
-      std::uint64_t (*)(const png_byte*, const png_byte*, std::size_t, std::size_t, png_byte*);
-  static constexpr Filter FILTERS[] = {
-      FilterWith<PNG_FILTER_VALUE_NONE>, FilterWith<PNG_FILTER_VALUE_SUB>,
-      FilterWith<PNG_FILTER_VALUE_UP>, FilterWith<PNG_FILTER_VALUE_AVG>,
-      FilterWith<PNG_FILTER_VALUE_PAETH>};
+// A quick row takes Sub, as libpng does when told to use that filter alone.
+void FilterRow(const std::uint8_t* row, const std::uint8_t* prior, std::size_t size,
+               std::size_t bpp, bool quick, std::uint8_t* out, std::uint8_t* trial) {
+  if (quick) {
+    out[0] = SUB;
+    FilterWith<SUB>(row, prior, size, bpp, out + 1);
+    return;
+  }
+  using Filter = std::uint64_t (*)(const std::uint8_t*, const std::uint8_t*, std::size_t,
+                                   std::size_t, std::uint8_t*);
+  static constexpr Filter FILTERS[] = {FilterWith<NONE>, FilterWith<SUB>, FilterWith<UP>,
+                                       FilterWith<AVERAGE>, FilterWith<PAETH>};
   std::uint64_t best = FILTERS[0](row, prior, size, bpp, out + 1);
-  out[0] = PNG_FILTER_VALUE_NONE;
-  for (png_byte f = 1; f < 5; ++f) {
+  out[0] = NONE;
+  for (std::uint8_t f = 1; f < 5; ++f) {
     const std::uint64_t sum = FILTERS[f](row, prior, size, bpp, trial);
     if (sum < best) {
       best = sum;
@@ -158,7 +99,7 @@ void FilterRow(const png_byte* row, const png_byte* prior, std::size_t size, std
 class ChunkWriter {
  public:
   static constexpr std::size_t IDAT_BYTES = 256 * 1024;
-  explicit ChunkWriter(ReplacingFile& file) : file(file) { data.reserve(IDAT_BYTES); }
+  explicit ChunkWriter(PngOutput& output) : output(output) { data.reserve(IDAT_BYTES); }
 
   bool Add(const std::uint8_t* bytes, std::size_t size) {
     while (size > 0) {
@@ -171,6 +112,19 @@ class ChunkWriter {
     return true;
   }
   bool End() { return (data.empty() || Chunk("IDAT")) && Chunk("IEND"); }
+  // The signature and the header chunk, before any data.
+  bool Start(const PngLayout& layout) {
+    static constexpr std::array<std::uint8_t, 8> SIGNATURE = {0x89, 'P',  'N',  'G',
+                                                              0x0D, 0x0A, 0x1A, 0x0A};
+    std::uint8_t header[13] = {};
+    PutBigEndian(static_cast<std::uint32_t>(layout.width), header);
+    PutBigEndian(static_cast<std::uint32_t>(layout.height), header + 4);
+    header[8] = static_cast<std::uint8_t>(layout.depth);
+    // PNG's color types: 0 gray, 2 RGB, 6 RGBA; then deflate, adaptive filters, no interlace.
+    header[9] = layout.color == PngColor::GRAY ? 0 : layout.color == PngColor::RGB ? 2 : 6;
+    data.assign(header, header + sizeof header);
+    return output.Write(SIGNATURE.data(), SIGNATURE.size()) && Chunk("IHDR");
+  }
 
  private:
   bool Chunk(const char* type) {
@@ -180,8 +134,8 @@ class ChunkWriter {
     std::uint8_t tail[4];
     uLong crc = crc32_z(crc32(0, nullptr, 0), head + 4, 4);
     PutBigEndian(static_cast<std::uint32_t>(crc32_z(crc, data.data(), data.size())), tail);
-    const bool written = file.Write(head, sizeof head) && file.Write(data.data(), data.size()) &&
-                         file.Write(tail, sizeof tail);
+    const bool written = output.Write(head, sizeof head) &&
+                         output.Write(data.data(), data.size()) && output.Write(tail, sizeof tail);
     data.clear();
     return written;
   }
@@ -189,45 +143,53 @@ class ChunkWriter {
     for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
   }
 
-  ReplacingFile& file;
+  PngOutput& output;
   std::vector<std::uint8_t> data;
 };
 
-// A large picture: libpng writes the header, and the rows are filtered and compressed here, in
-// pieces on several threads, since libpng compresses on one. Rows are asked for on this
-// thread, in order, as pieces are made.
-bool EncodeInPieces(ReplacingFile& file, const PngLayout& layout, const PngRowSource& rows,
+// A large picture, or any where the build has no libpng: the rows are filtered and compressed
+// here, in pieces on several threads, since libpng compresses on one. Rows are asked for on
+// this thread, in order, as pieces are made.
+bool EncodeInPieces(PngOutput& output, const PngLayout& layout, const PngRowSource& rows,
                     std::string& error) {
+  // A file that cannot take the bytes says why itself; memory can only run out.
+  const auto failed = [&] {
+    if (error.empty() && !output.file) error = "out of memory";
+    return false;
+  };
   const std::size_t count = static_cast<std::size_t>(layout.width) * layout.Channels();
-  const std::size_t bpp =
-      layout.depth == PngDepth::BITS_16 ? 2 * layout.Channels() : layout.Channels();
+  const std::size_t bpp = layout.depth == PngDepth::BITS_16 ? 2 * layout.Channels()
+                                                            : layout.Channels();
   const std::size_t rowBytes = count * (layout.depth == PngDepth::BITS_16 ? 2 : 1);
   const int perPiece = static_cast<int>(std::max<std::size_t>(1, PNG_PIECE_BYTES / rowBytes));
   const int threads = std::clamp(layout.threads, 1, PNG_PIECES_IN_FLIGHT - 1);
-  ChunkWriter chunks(file);
-  ParallelDeflate deflate(
-      layout.level, Z_FILTERED, threads, PNG_PIECES_IN_FLIGHT,
-      [&chunks](const std::uint8_t* data, std::size_t size) { return chunks.Add(data, size); });
+  ChunkWriter chunks(output);
+  if (!chunks.Start(layout)) return failed();
+  ParallelDeflate deflate(layout.level, Z_FILTERED, threads, PNG_PIECES_IN_FLIGHT,
+                          [&chunks](const std::uint8_t* data, std::size_t size) {
+                            return chunks.Add(data, size);
+                          });
   try {
     std::vector<std::uint16_t> samples(count);
-    auto prior = std::make_shared<const std::vector<png_byte>>(rowBytes, 0);  // above row 0
+    auto prior = std::make_shared<const std::vector<std::uint8_t>>(rowBytes, 0);  // above row 0
     for (int first = 0; first < layout.height; first += perPiece) {
       const int n = std::min(perPiece, layout.height - first);
-      auto raw = std::make_shared<std::vector<png_byte>>(rowBytes * n);
+      auto raw = std::make_shared<std::vector<std::uint8_t>>(rowBytes * n);
       for (int y = 0; y < n; ++y) {
         rows(first + y, samples.data());
         PackRow(samples.data(), count, layout.depth, raw->data() + rowBytes * y);
       }
-      const auto piece = [raw, prior, rowBytes, bpp, n](ParallelDeflate::Bytes& bytes) {
+      const bool quick = layout.quick;
+      const auto piece = [raw, prior, rowBytes, bpp, n, quick](ParallelDeflate::Bytes& bytes) {
         bytes.resize((rowBytes + 1) * n);
-        std::vector<png_byte> trial(rowBytes);
+        std::vector<std::uint8_t> trial(rowBytes);
         for (int y = 0; y < n; ++y) {
-          const png_byte* above = y == 0 ? prior->data() : raw->data() + rowBytes * (y - 1);
-          FilterRow(raw->data() + rowBytes * y, above, rowBytes, bpp,
+          const std::uint8_t* above = y == 0 ? prior->data() : raw->data() + rowBytes * (y - 1);
+          FilterRow(raw->data() + rowBytes * y, above, rowBytes, bpp, quick,
                     bytes.data() + (rowBytes + 1) * y, trial.data());
         }
       };
-      prior = std::make_shared<const std::vector<png_byte>>(raw->end() - rowBytes, raw->end());
+      prior = std::make_shared<const std::vector<std::uint8_t>>(raw->end() - rowBytes, raw->end());
       if (!deflate.Add(piece)) break;
     }
   } catch (const std::bad_alloc&) {
@@ -236,7 +198,7 @@ bool EncodeInPieces(ReplacingFile& file, const PngLayout& layout, const PngRowSo
   }
   if (deflate.Finish() && chunks.End()) return true;
   error = deflate.Error();
-  return false;
+  return failed();
 }
 
 PngWriteResult Failure(const std::string& path, const std::string& why) {
@@ -246,11 +208,24 @@ PngWriteResult Failure(const std::string& path, const std::string& why) {
 // Why a picture cannot be a PNG, or "".
 std::string Unfit(const PngLayout& layout, const PngRowSource& rows) {
   if (layout.width <= 0 || layout.height <= 0 || !rows) return "the picture is empty";
-  // PNG rows are limited to what libpng accepts by default.
-  if (layout.width > PNG_USER_WIDTH_MAX || layout.height > PNG_USER_HEIGHT_MAX) {
+  if (layout.width > PNG_MAX_SIDE || layout.height > PNG_MAX_SIDE) {
     return "the picture is too large for PNG";
   }
   return "";
+}
+
+// The whole stream: libpng's one stream where the build has libpng and the rows are few enough
+// (or oneStream asks for it), else in pieces.
+bool Encode(PngOutput& output, const PngLayout& layout, const PngRowSource& rows,
+            [[maybe_unused]] bool oneStream, std::string& error) {
+  if constexpr (LIBPNG_ONE_STREAM) {
+    const std::size_t count = static_cast<std::size_t>(layout.width) * layout.Channels();
+    const std::size_t rowBytes = count * (layout.depth == PngDepth::BITS_16 ? 2 : 1);
+    if (oneStream || rowBytes * static_cast<std::size_t>(layout.height) <= PNG_ONE_STREAM_BYTES) {
+      return EncodeOneStream(output, layout, rows, error);
+    }
+  }
+  return EncodeInPieces(output, layout, rows, error);
 }
 }  // namespace
 
@@ -260,22 +235,9 @@ PngWriteResult WritePng(const std::string& path, const PngLayout& layout,
   PngWriteResult result;
   ReplacingFile file(path);
   if (!file.Open(result.error)) return result;
-  const std::size_t count = static_cast<std::size_t>(layout.width) * layout.Channels();
-  const std::size_t rowBytes = count * (layout.depth == PngDepth::BITS_16 ? 2 : 1);
-  const bool oneStream = rowBytes * static_cast<std::size_t>(layout.height) <= PNG_ONE_STREAM_BYTES;
-  std::vector<std::uint16_t> samples(oneStream ? count : 0);
-  std::vector<png_byte> row(oneStream ? rowBytes : 0);
-  PngError error;
-  std::string why;
   PngOutput output{&file, nullptr};
-  bool encoded =
-      Encode(output, layout, oneStream ? &rows : nullptr, samples.data(), row.data(), error);
-  if (!encoded) {
-    why = error.message;
-  } else if (!oneStream) {
-    encoded = EncodeInPieces(file, layout, rows, why);
-  }
-  if (encoded) {
+  std::string why;
+  if (Encode(output, layout, rows, false, why)) {
     result.ok = file.Commit(result.error);
     return result;
   }
@@ -288,14 +250,9 @@ PngWriteResult EncodePng(const PngLayout& layout, const PngRowSource& rows,
   bytes.clear();
   std::string why = Unfit(layout, rows);
   if (why.empty()) {
-    const std::size_t count = static_cast<std::size_t>(layout.width) * layout.Channels();
-    std::vector<std::uint16_t> samples(count);
-    std::vector<png_byte> row(count * (layout.depth == PngDepth::BITS_16 ? 2 : 1));
     PngOutput output{nullptr, &bytes};
-    PngError error;
-    if (!Encode(output, layout, &rows, samples.data(), row.data(), error)) why = error.message;
+    if (Encode(output, layout, rows, true, why)) return {true, ""};
   }
-  if (why.empty()) return {true, ""};
   bytes.clear();
   return {false, "cannot encode the picture as PNG: " + why};
 }

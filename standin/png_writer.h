@@ -1,5 +1,5 @@
 #pragma once
-// PNG files written through libpng: gray, RGB or RGBA, 8 or 16 bits a sample, rows top first. The
+// PNG files: gray, RGB or RGBA, 8 or 16 bits a sample, rows top first. The
 // picture goes to a new file beside the target that is renamed over it once complete, so a
 // failed write leaves no partial file.
 #include <cstddef>
@@ -19,9 +19,10 @@ struct PngWriteResult {
 constexpr int DEFAULT_PNG_LEVEL = 6;
 
 // A picture whose rows take at most this many bytes is compressed as one stream, by libpng
-// alone, as it always was. A larger one is filtered and compressed in pieces of about
-// PNG_PIECE_BYTES of rows on several threads, at most PNG_PIECES_IN_FLIGHT pieces at once; its
-// bytes are the same whatever the number of threads.
+// alone, as it always was. A larger one, and every one where the build has no libpng
+// (Windows), is filtered and compressed in pieces of about PNG_PIECE_BYTES of rows on several
+// threads, at most PNG_PIECES_IN_FLIGHT pieces at once; its bytes are the same whatever the
+// number of threads.
 constexpr std::size_t PNG_ONE_STREAM_BYTES = std::size_t{4} << 20;
 constexpr std::size_t PNG_PIECE_BYTES = std::size_t{1} << 20;
 constexpr int PNG_PIECES_IN_FLIGHT = 24;
@@ -51,8 +52,8 @@ using PngRowSource = std::function<void(int y, std::uint16_t* samples)>;
 HOST_API PngWriteResult WritePng(const std::string& path, const PngLayout& layout,
                                  const PngRowSource& rows);
 
-// The same PNG into memory, as one stream on the caller's thread, for pictures that are sent
-// rather than stored. bytes holds the file's bytes when ok, nothing otherwise.
+// The same PNG into memory, on the caller's thread (as libpng's one stream where the build has
+// libpng), for pictures that are sent rather than stored. bytes holds the file's bytes when ok, nothing otherwise.
 HOST_API PngWriteResult EncodePng(const PngLayout& layout, const PngRowSource& rows,
                                   std::vector<std::uint8_t>& bytes);
 

@@ -152,8 +152,11 @@ class FileDescriptor {
 // Reads into bytes from offset got on until bytes is full or the file ends; the bytes read
 // so far, or -1 with errno set.
 long long ReadInto(int fd, std::vector<std::uint8_t>& bytes, std::size_t got) {
+  // A mebibyte a call at most: Windows' read counts in unsigned int.
+  constexpr std::size_t READ_MAX = std::size_t{1} << 20;
   while (got < bytes.size()) {
-    const auto n = read(fd, bytes.data() + got, bytes.size() - got);
+    const auto want = static_cast<unsigned>(std::min(bytes.size() - got, READ_MAX));
+    const auto n = read(fd, bytes.data() + got, want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -1;
     if (n == 0) break;

@@ -53,7 +53,7 @@ void SignalCleanup::Install() {
   }
 }
 
-int SignalCleanup::CreateFile(std::string& pattern, int& slot) {
+int SignalCleanup::CreateTemporary(std::string& pattern, int& slot) {
   sigset_t caught, before;
   sigemptyset(&caught);
   for (int s : CAUGHT) sigaddset(&caught, s);

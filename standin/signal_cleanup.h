@@ -20,7 +20,7 @@ class HOST_API SignalCleanup {
   // can leave it behind unremembered. Gives the open descriptor, pattern then naming the file,
   // and slot for Forget (-1 when every slot is taken: the file then stays unguarded); -1 with
   // errno on failure. Safe from any thread.
-  static int CreateFile(std::string& pattern, int& slot);
+  static int CreateTemporary(std::string& pattern, int& slot);
   // Call once the file has gone or been renamed into place.
   static void Forget(int slot);
 
@@ -30,6 +30,7 @@ class HOST_API SignalCleanup {
 // While one lives, the calling thread takes no signal, and every thread it starts inherits
 // that: worker threads started under one leave the ending signals to the thread that creates
 // the temporary files, so the cleanup never runs beside the creation of one it cannot know of.
+// On Windows it does nothing: the runtime handles Ctrl+C and Ctrl+Break on a thread of its own.
 class HOST_API SignalsHeldOff {
  public:
   SignalsHeldOff();
@@ -38,5 +39,7 @@ class HOST_API SignalsHeldOff {
   ~SignalsHeldOff();
 
  private:
+#ifndef _WIN32
   sigset_t before;
+#endif
 };

@@ -5,17 +5,11 @@
 #include <cstdio>
 
 #include "standin/live_controls.h"
-#include "standin/window_system.h"
 
 namespace {
 LiveControls<SpinnerControl>& Live() {
   static LiveControls<SpinnerControl> live;
   return live;
-}
-
-int IdOf(HWND window) {
-  const std::optional<Window> w = WindowSystem::Instance().Find(window);
-  return w ? w->id : 0;
 }
 
 // Surrounding blanks are allowed, as a user may type them.
@@ -31,8 +25,8 @@ SpinnerControl::SpinnerControl(HWND page, HWND spinner, HWND edit, float minimum
     : page(page),
       spinner(spinner),
       edit(edit),
-      spinnerId(IdOf(spinner)),
-      editId(IdOf(edit)),
+      spinnerId(GetDlgCtrlID(spinner)),
+      editId(GetDlgCtrlID(edit)),
       minimum(minimum),
       maximum(maximum),
       value(0.0f),
@@ -64,12 +58,12 @@ std::string SpinnerControl::Format(float v) {
   return text;
 }
 
-void SpinnerControl::Show() { WindowSystem::Instance().SetText(edit, Format(value)); }
+void SpinnerControl::Show() { SetWindowTextA(edit, Format(value).c_str()); }
 
 bool SpinnerControl::Send(UINT message, int id, WORD flag, HWND from) {
   const std::uint64_t mine = serial;
-  WindowSystem::Instance().Send(page, message, MAKEWPARAM(static_cast<WORD>(id), flag),
-                                reinterpret_cast<LPARAM>(from));
+  SendMessageA(page, message, MAKEWPARAM(static_cast<WORD>(id), flag),
+               reinterpret_cast<LPARAM>(from));
   return Live().Alive(this, mine);
 }
 
@@ -111,7 +105,7 @@ bool SpinnerControl::Release(bool keep) {
 }
 
 bool SpinnerControl::EnterText(const std::string& text) {
-  WindowSystem::Instance().SetText(edit, text);
+  SetWindowTextA(edit, text.c_str());
   std::string typed = Trim(text);
   if (typed.size() > 1 && typed[0] == '+') typed.erase(0, 1);  // from_chars takes no plus sign
   float parsed = 0.0f;

@@ -79,7 +79,7 @@ class HOST_API StdUVGen : public UVGen {
   Interval validInterval;
   bool identity = true;  // default mapping: (u, v) pass through bit for bit
   float cosAngle = 1.0f, sinAngle = 0.0f;
-  DWORD passThrough1 = 0, passThrough3 = 0;
+  std::uint32_t passThrough1 = 0, passThrough3 = 0;  // saved as 32 bits
 };
 
 // Texture coordinates are what the default generator needs of a shading context.

@@ -20,7 +20,7 @@ float TextureMap::EvaluateMono(ShadingContext& sc) {
 Vector3 TextureMap::EvaluateBump(ShadingContext&) { return Vector3(); }
 int TextureMap::SupportsDisplayTexture() { return 0; }
 void TextureMap::ActivateDisplayTexture(int) {}
-DWORD TextureMap::GetDisplayHandle(TimeTick, DisplayHandleMaker&) { return 0; }
+DWORD_PTR TextureMap::GetDisplayHandle(TimeTick, DisplayHandleMaker&) { return 0; }
 void TextureMap::CoordPassThrough1(DWORD) {}
 int TextureMap::CoordPassThrough2() { return 3; }
 void TextureMap::CoordPassThrough3(DWORD) {}

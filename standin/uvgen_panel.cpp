@@ -5,9 +5,9 @@
 
 #include "host/hold.h"
 #include "host/memory_policy.h"
+#include "standin/custom_controls_log.h"
 #include "standin/material_editor.h"
 #include "standin/std_uvgen.h"
-#include "standin/window_system.h"
 
 namespace {
 long live = 0;

@@ -12,7 +12,7 @@ DisplayHandle* ViewportDisplay::MakeHandle(Bitmap* bitmap, int flags) {
   return texture;
 }
 
-std::optional<DisplayImage> ViewportDisplay::Image(DWORD value) const {
+std::optional<DisplayImage> ViewportDisplay::Image(DWORD_PTR value) const {
   return DisplayTexture::ImageOf(value, id);
 }
 

@@ -20,7 +20,7 @@ class HOST_API ViewportDisplay final : public DisplayHandleMaker {
   DisplayHandle* MakeHandle(Bitmap* bitmap, int flags) override;
 
   // What this viewport shows for a handle value it made and that is still alive.
-  std::optional<DisplayImage> Image(DWORD value) const;
+  std::optional<DisplayImage> Image(DWORD_PTR value) const;
   long HandlesMade() const { return made; }
   long LiveHandles() const;
 

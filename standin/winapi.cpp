@@ -13,6 +13,15 @@
 namespace {
 WindowSystem& Windows() { return WindowSystem::Instance(); }
 int commonControlsCalls = 0;
+
+// Copies text cut to fit, always terminated; gives the length copied.
+int CopyOut(const std::string& text, char* out, int capacity) {
+  if (!out || capacity <= 0) return 0;
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(capacity) - 1);
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+  return static_cast<int>(n);
+}
 }  // namespace
 
 int InitCommonControlsCalls() { return commonControlsCalls; }
@@ -44,16 +53,37 @@ BOOL SetDlgItemTextA(HWND dialog, int id, const char* text) {
 }
 
 UINT GetDlgItemTextA(HWND dialog, int id, char* text, int capacity) {
-  if (!text || capacity <= 0) return 0;
-  text[0] = '\0';
+  if (text && capacity > 0) text[0] = '\0';
   return WithinMemoryOr(UINT{0}, [&]() -> UINT {
     const std::optional<Window> w = Windows().Find(Windows().Child(dialog, id));
-    if (!w) return 0;
-    // Cut to fit, always terminated.
-    const std::size_t n = std::min(w->text.size(), static_cast<std::size_t>(capacity) - 1);
-    std::memcpy(text, w->text.data(), n);
-    text[n] = '\0';
-    return static_cast<UINT>(n);
+    return w ? static_cast<UINT>(CopyOut(w->text, text, capacity)) : 0;
+  });
+}
+
+BOOL SetWindowTextA(HWND window, const char* text) {
+  return WithinMemoryOr(FALSE,
+                        [&] { return Windows().SetText(window, text ? text : "") ? TRUE : FALSE; });
+}
+
+int GetDlgCtrlID(HWND window) {
+  return WithinMemoryOr(0, [&] {
+    const std::optional<Window> w = Windows().Find(window);
+    return w ? w->id : 0;
+  });
+}
+
+HWND GetParent(HWND window) {
+  return WithinMemoryOr(HWND{}, [&] {
+    const std::optional<Window> w = Windows().Find(window);
+    return w ? w->parent : HWND{};
+  });
+}
+
+int GetClassNameA(HWND window, char* name, int capacity) {
+  if (name && capacity > 0) name[0] = '\0';
+  return WithinMemoryOr(0, [&] {
+    const std::optional<Window> w = Windows().Find(window);
+    return w ? CopyOut(w->className, name, capacity) : 0;
   });
 }
 

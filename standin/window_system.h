@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/winapi.h"
+#include "standin/custom_controls_log.h"
 
 // The class of dialog windows.
 inline constexpr const char* DIALOG_CLASS = "#32770";
@@ -172,12 +173,5 @@ class HOST_API WindowSystem {
   std::vector<TracedMessage> trace;
 };
 
-// Registers the custom controls' window classes, once: what InitCustomControls does for a
-// module, and what the host's own pages rely on.
-HOST_API void RegisterCustomControlClasses();
-
-// How often InitCustomControls and InitCommonControls ran in this process, and the module
-// that InitCustomControls was last given.
-HOST_API int InitCustomControlsCalls();
+// How often the stand-in's InitCommonControls ran in this process.
 HOST_API int InitCommonControlsCalls();
-HOST_API HINSTANCE LastCustomControlsModule();

@@ -56,7 +56,7 @@ class Lumatide : public TextureMap {
 
   int SupportsDisplayTexture() noexcept override;
   void ActivateDisplayTexture(int on) noexcept override;
-  DWORD GetDisplayHandle(TimeTick t, DisplayHandleMaker& maker) noexcept override;
+  DWORD_PTR GetDisplayHandle(TimeTick t, DisplayHandleMaker& maker) noexcept override;
 
   void CoordPassThrough1(DWORD x) noexcept override;
   int CoordPassThrough2() noexcept override;

@@ -24,7 +24,7 @@ void Lumatide::DiscardDisplayHandle() noexcept {
   displayHandle = nullptr;
 }
 
-DWORD Lumatide::GetDisplayHandle(TimeTick t, DisplayHandleMaker& maker) noexcept {
+DWORD_PTR Lumatide::GetDisplayHandle(TimeTick t, DisplayHandleMaker& maker) noexcept {
   if (displayHandle) return displayHandle->Value();
   Interval scratch = NEVER;
   UpdateCache(t, scratch);

@@ -60,6 +60,8 @@ HWY_EXPORT(PreviewRowOn);
 
 void PreviewRow(const float* sines, std::size_t count, double rowCosine, const Color& high,
                 const Color& low, std::uint64_t* pixels) {
-  HWY_DYNAMIC_DISPATCH(preview_rows::PreviewRowOn)(sines, count, rowCosine, high, low, pixels);
+  // Named unqualified, so that a build of one instruction set (static dispatch) finds it too.
+  using namespace preview_rows;
+  HWY_DYNAMIC_DISPATCH(PreviewRowOn)(sines, count, rowCosine, high, low, pixels);
 }
 #endif

@@ -1,5 +1,6 @@
-// Build tool: writes the plug-in's resource section source, the resource script of a Windows
-// build and the banner's .bmp file, all from the panel's dialog table and the banner painter.
+// Build tool: writes the plug-in's resource section source, and for a Windows build the resource
+// script with the dialog template file and the banner's .bmp file it names, all from the
+// panel's dialog table and the banner painter.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/winapi.h"
 #include "resources/generator/banner_picture.h"
 #include "resources/generator/dialog_template_bytes.h"
 #include "resources/generator/dib_bytes.h"
@@ -34,23 +36,27 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s SECTION_SOURCE RESOURCE_SCRIPT BITMAP_FILE\n", argv[0]);
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s SECTION_SOURCE RESOURCE_SCRIPT DIALOG_FILE BITMAP_FILE\n",
+                 argv[0]);
     return 2;
   }
-  const std::filesystem::path sectionPath = argv[1], scriptPath = argv[2], bitmapPath = argv[3];
+  const std::filesystem::path sectionPath = argv[1], scriptPath = argv[2], dialogPath = argv[3],
+                              bitmapPath = argv[4];
 
   const std::vector<std::uint8_t> dib = DibBytes(PaintBanner());
+  const std::vector<std::uint8_t> dialog = DialogTemplateBytes(PANEL_DIALOG, PANEL_CONTROLS);
   const std::vector<ModuleResource> resources = {
-      {RT_DIALOG, PANEL_DIALOG.id, PANEL_DIALOG.language,
-       DialogTemplateBytes(PANEL_DIALOG, PANEL_CONTROLS)},
-      {RT_BITMAP, IDB_BANNER, PANEL_DIALOG.language, dib},
+      {RESOURCE_DIALOG, PANEL_DIALOG.id, PANEL_DIALOG.language, dialog},
+      {RESOURCE_BITMAP, IDB_BANNER, PANEL_DIALOG.language, dib},
   };
   const std::string script =
-      ResourceScript(PANEL_DIALOG, PANEL_CONTROLS, IDB_BANNER, bitmapPath.filename().string());
+      ResourceScript(PANEL_DIALOG.language, PANEL_DIALOG.id, dialogPath.filename().string(),
+                     IDB_BANNER, bitmapPath.filename().string());
   for (const auto& [path, contents] :
        {std::pair{sectionPath, ResourceSectionSource(ResourceSectionBytes(resources))},
         {scriptPath, script},
+        {dialogPath, std::string(AsText(dialog))},
         {bitmapPath, std::string(AsText(BmpFileBytes(dib)))}}) {
     if (!WriteFile(path, contents)) {
       std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.string().c_str());

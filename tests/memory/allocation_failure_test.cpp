@@ -49,7 +49,7 @@ struct World {
   World() {
     std::string error;
     EXPECT_TRUE(SceneFile::Write(texture, scene, error)) << error;
-    const DWORD value = texture->GetDisplayHandle(0, viewport);
+    const DWORD_PTR value = texture->GetDisplayHandle(0, viewport);
     preview = viewport.Image(value).value_or(DisplayImage{}).pixels;
     texture->ActivateDisplayTexture(0);
   }

@@ -25,7 +25,7 @@ TEST(PluginPanel, IsBuiltFromTheLibrarysTemplateAndEditsItsTexture) {
   {
     ClassRegistry registry;
     std::string error;
-    const ClassRegistry::Library* lib = registry.LoadLibrary(LUMATIDE_PLUGIN_PATH, error);
+    const ClassRegistry::Library* lib = registry.OpenLibrary(LUMATIDE_PLUGIN_PATH, error);
     ASSERT_NE(lib, nullptr) << error;
     auto* texture = dynamic_cast<MtlBase*>(lib->classes.at(0)->CreateInstance(0));
     ASSERT_NE(texture, nullptr);

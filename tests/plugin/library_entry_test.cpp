@@ -21,7 +21,7 @@ namespace {
 class LoadedPlugin : public ::testing::Test {
  protected:
   void SetUp() override {
-    lib = registry.LoadLibrary(LUMATIDE_PLUGIN_PATH, error);
+    lib = registry.OpenLibrary(LUMATIDE_PLUGIN_PATH, error);
     ASSERT_NE(lib, nullptr) << error;
   }
   ClassRegistry registry;
@@ -127,7 +127,7 @@ TEST(ClassRegistryErrors, NameTheFileAndWhatIsWrong) {
                         Case{NO_EXPORTS_FIXTURE, "missing export DllMain, LibDescription"}}) {
     ClassRegistry registry;
     std::string error;
-    EXPECT_EQ(registry.LoadLibrary(c.path, error), nullptr);
+    EXPECT_EQ(registry.OpenLibrary(c.path, error), nullptr);
     EXPECT_NE(error.find(c.path), std::string::npos) << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_TRUE(registry.Libraries().empty());

@@ -172,7 +172,7 @@ TEST_F(PreviewTest, ViewportShowsThePreviewAndNoHandleOutlivesTheTexture) {
   const std::unique_ptr<Bitmap> expected(texture->BuildPreviewBitmap(8));
   ASSERT_NE(expected, nullptr);
 
-  const DWORD first = texture->GetDisplayHandle(0, viewport);
+  const DWORD_PTR first = texture->GetDisplayHandle(0, viewport);
   const auto image = viewport.Image(first);
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->width, 8);
@@ -182,7 +182,7 @@ TEST_F(PreviewTest, ViewportShowsThePreviewAndNoHandleOutlivesTheTexture) {
   PartID part = PART_ALL;
   texture->ActivateDisplayTexture(0);
   EXPECT_EQ(viewport.LiveHandles(), 0);
-  const DWORD second = texture->GetDisplayHandle(0, viewport);
+  const DWORD_PTR second = texture->GetDisplayHandle(0, viewport);
   EXPECT_NE(second, 0u);
   texture->OnReferenceMessage(FOREVER, nullptr, part, REFMSG_DISCARD_DISPLAY);
   EXPECT_EQ(viewport.LiveHandles(), 0);

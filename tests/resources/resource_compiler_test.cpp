@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "standin/dialog_template.h"
 #include "standin/module_resources.h"
 #include "support/child_process.h"
 #include "support/little_endian.h"
@@ -83,25 +81,6 @@ std::map<ResourceKey, std::vector<std::uint8_t>> ReadResFile(std::span<const std
   return found;
 }
 
-// An item's class field follows its styles, its place and size, and its id.
-constexpr std::size_t ITEM_CLASS_AT = 18;
-
-// The template with its named window classes in upper case, as that compiler writes them.
-std::vector<std::uint8_t> WithClassNamesUpperCase(std::span<const std::uint8_t> bytes) {
-  std::vector<std::uint8_t> folded(bytes.begin(), bytes.end());
-  std::string error;
-  const auto dialog = DialogTemplate::Parse(bytes, error);
-  if (!dialog) return folded;
-  for (const DialogItemTemplate& item : dialog->items) {
-    if (item.windowClass.ordinal) continue;
-    for (std::size_t i = 0; i < item.windowClass.text.size(); ++i) {
-      auto& low = folded[item.offset + ITEM_CLASS_AT + 2 * i];
-      low = static_cast<std::uint8_t>(std::toupper(low));
-    }
-  }
-  return folded;
-}
-
 std::string FirstDifference(const std::vector<std::uint8_t>& a,
                             const std::vector<std::uint8_t>& b) {
   for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
@@ -131,7 +110,9 @@ TEST(ResourceCompiler, CompilesTheScriptIntoTheResourcesThePluginCarries) {
 
   const auto dialog = compiled.find({RT_DIALOG, 1038, 1033});
   ASSERT_NE(dialog, compiled.end()) << "no dialog 1038 in language 1033";
-  const auto ours = WithClassNamesUpperCase(FindModuleResource(plugin.instance, RT_DIALOG, 1038));
+  // The template goes in as its bytes, window class names in their own case.
+  const auto own = FindModuleResource(plugin.instance, RT_DIALOG, 1038);
+  const std::vector ours(own.begin(), own.end());
   EXPECT_EQ(dialog->second, ours) << FirstDifference(dialog->second, ours);
 
   const auto bitmap = compiled.find({RT_BITMAP, 110, 1033});

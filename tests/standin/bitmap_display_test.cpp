@@ -57,7 +57,7 @@ TEST_F(ViewportDisplayTest, ValuesAreNonzeroUniqueAndCountedPerViewport) {
   Bitmap16 bitmap(1, 1);
   DisplayHandle* handles[3] = {a.MakeHandle(&bitmap, 0), a.MakeHandle(&bitmap, 0),
                                b.MakeHandle(nullptr, 0)};
-  std::set<DWORD> values;
+  std::set<DWORD_PTR> values;
   for (DisplayHandle* h : handles) {
     ASSERT_NE(h, nullptr);
     EXPECT_NE(h->Value(), 0u);
@@ -71,7 +71,7 @@ TEST_F(ViewportDisplayTest, ValuesAreNonzeroUniqueAndCountedPerViewport) {
   // A viewport shows only its own handles.
   EXPECT_FALSE(b.Image(handles[0]->Value()).has_value());
 
-  const DWORD gone = handles[0]->Value();
+  const DWORD_PTR gone = handles[0]->Value();
   handles[0]->Delete();
   EXPECT_FALSE(a.Image(gone).has_value());
   EXPECT_EQ(a.LiveHandles(), 1);

@@ -51,7 +51,7 @@ class MockTextureMap : public TextureMap {
 
 class MockDisplayHandle : public DisplayHandle {
  public:
-  MOCK_METHOD(DWORD, Value, (), (override));
+  MOCK_METHOD(DWORD_PTR, Value, (), (override));
   MOCK_METHOD(void, Delete, (), (override));
 };
 

@@ -23,7 +23,7 @@ namespace scene_test {
 struct Registry : ClassRegistry {
   Registry() {
     RegisterBuiltInClasses(*this);
-    RegisterClass(&lumatideDesc);
+    AddBuiltInClass(&lumatideDesc);
   }
 };
 

@@ -15,6 +15,7 @@
 #include "host/shading_context.h"
 #include "standin/class_registry.h"
 #include "standin/renderer.h"
+#include "tests/support/linux_render.h"
 
 namespace {
 // A map that answers each sample with its own coordinates and records who asked when.
@@ -96,7 +97,7 @@ TEST(Renderer, SamplesPixelCentresWithVCountedUpFromTheBottom) {
 TEST(Renderer, TheTextureGivesTheSameImageWhateverTheThreadCount) {
   ClassRegistry registry;
   std::string error;
-  const ClassRegistry::Library* lib = registry.LoadLibrary(LUMATIDE_PLUGIN_PATH, error);
+  const ClassRegistry::Library* lib = registry.OpenLibrary(LUMATIDE_PLUGIN_PATH, error);
   ASSERT_NE(lib, nullptr) << error;
   auto* map = dynamic_cast<TextureMap*>(lib->classes.at(0)->CreateInstance(0));
   ASSERT_NE(map, nullptr);
@@ -113,6 +114,25 @@ TEST(Renderer, TheTextureGivesTheSameImageWhateverTheThreadCount) {
     Renderer(threads).Render(*map, 100, W, H, shared.data());
     EXPECT_EQ(std::memcmp(single.data(), shared.data(), sizeof(ColorA) * W * H), 0)
         << threads << " threads";
+  }
+  map->DeleteMe();
+}
+TEST(Renderer, TheDefaultsRenderAsTheTableTheWindowsBuildIsHeldTo) {
+  ClassRegistry registry;
+  std::string error;
+  const ClassRegistry::Library* lib = registry.OpenLibrary(LUMATIDE_PLUGIN_PATH, error);
+  ASSERT_NE(lib, nullptr) << error;
+  auto* map = dynamic_cast<TextureMap*>(lib->classes.at(0)->CreateInstance(0));
+  ASSERT_NE(map, nullptr);
+  constexpr int N = LINUX_RENDER_SIDE;
+  std::vector<ColorA> out(N * N);
+  Renderer(2).Render(*map, 0, N, N, out.data());
+  for (int i = 0; i < N * N; ++i) {
+    const RenderedRgb& want = LINUX_RENDER[i];
+    EXPECT_EQ(out[i].r, want.r) << "pixel " << i;
+    EXPECT_EQ(out[i].g, want.g) << "pixel " << i;
+    EXPECT_EQ(out[i].b, want.b) << "pixel " << i;
+    EXPECT_EQ(out[i].a, 1.0f) << "pixel " << i;
   }
   map->DeleteMe();
 }

@@ -1,0 +1,13 @@
+#pragma once
+// Rendered pictures as OpenEXR: float channels, the values exactly as given (to the half's
+// rounding), unclamped.
+#include <string>
+
+#include "app/image_writer.h"
+#include "host/values.h"
+#include "standin/replacing_file.h"
+
+// Writes the picture into file, opened and not yet committed, as options say; false with a
+// one-line error.
+bool WriteExr(ReplacingFile& file, const std::string& path, const PictureOptions& options,
+              int width, int height, const PixelBands& pixels, std::string& error);

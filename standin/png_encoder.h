@@ -1,0 +1,37 @@
+#pragma once
+// What WritePng asks of libpng, where the build has it: a picture of at most
+// PNG_ONE_STREAM_BYTES of rows is libpng's one stream, as it always was. The Windows build has
+// no libpng and writes every picture in pieces, through zlib alone.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "standin/png_writer.h"
+#include "standin/replacing_file.h"
+
+#ifdef _WIN32
+constexpr bool LIBPNG_ONE_STREAM = false;
+#else
+constexpr bool LIBPNG_ONE_STREAM = true;
+#endif
+
+// The largest width or height written, libpng's default limit on both platforms.
+constexpr int PNG_MAX_SIDE = 1000000;
+
+// Where the encoded bytes go: a file, or memory.
+struct PngOutput {
+  ReplacingFile* file = nullptr;
+  std::vector<std::uint8_t>* memory = nullptr;
+
+  // False when the file cannot take the bytes (it then says why) or memory runs out.
+  bool Write(const void* data, std::size_t size);
+};
+
+// A row's samples as PNG stores them: 16-bit ones high byte first.
+void PackRow(const std::uint16_t* samples, std::size_t count, PngDepth depth, std::uint8_t* out);
+
+// Writes the whole PNG stream of the picture through libpng; false with the reason in error
+// (a file that could not take the bytes says why itself).
+bool EncodeOneStream(PngOutput& output, const PngLayout& layout, const PngRowSource& rows,
+                     std::string& error);

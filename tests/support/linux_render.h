@@ -1,0 +1,79 @@
+#pragma once
+// An 8 x 8 render of the texture with its default settings as the Linux build makes it, bit
+// for bit: r, g, b per pixel, rows top first (alpha is 1). The Linux tests hold the Linux
+// render to it exactly; the Windows tests hold the DLL's render and lumatide-host.exe's picture
+// to it, the render within 2e-7 per channel, what a host may rely on across compilers.
+#include <array>
+
+constexpr int LINUX_RENDER_SIDE = 8;
+
+struct RenderedRgb {
+  float r, g, b;
+};
+
+constexpr std::array<RenderedRgb, LINUX_RENDER_SIDE * LINUX_RENDER_SIDE> LINUX_RENDER = {{
+    {0x1.0b4cd8p+0, -0x1.699b2p-5, -0x1.3c67bap-3},
+    {0x1.a7d7d8p-1, 0x1.60a0ap-3, 0x1.348c8cp-1},
+    {0x1.5984b6p-1, 0x1.4cf696p-2, 0x1.2357c4p+0},
+    {0x1.96e16ap-1, 0x1.a47a5ap-3, 0x1.6feb0ep-1},
+    {0x1.05f394p+0, -0x1.7ce536p-6, -0x1.4d488ep-4},
+    {0x1.0c2b94p+0, -0x1.85727ep-5, -0x1.54c42ep-3},
+    {0x1.ab296p-1, 0x1.535a82p-3, 0x1.28ef32p-1},
+    {0x1.59dfp-1, 0x1.4c4202p-2, 0x1.22b9c2p+0},
+    {0x1.a25e18p-1, 0x1.7687a2p-3, 0x1.47b6aep-1},
+    {0x1.339c3ep-1, 0x1.98c786p-2, 0x1.65ae94p+0},
+    {0x1.ca9236p-2, 0x1.1ab6e6p-1, 0x1.eec012p+0},
+    {0x1.22a5dp-1, 0x1.bab462p-2, 0x1.835dd6p+0},
+    {0x1.97ab9p-1, 0x1.a151c4p-3, 0x1.6d278ap-1},
+    {0x1.a41b8ep-1, 0x1.6f91cap-3, 0x1.419f9p-1},
+    {0x1.36edc6p-1, 0x1.922476p-2, 0x1.5fdfe6p+0},
+    {0x1.cb46ccp-2, 0x1.1a5c9cp-1, 0x1.ee221p+0},
+    {0x1.995cc4p-1, 0x1.9a8cf2p-3, 0x1.673b54p-1},
+    {0x1.2a9aeap-1, 0x1.aaca2ep-2, 0x1.7570e6p+0},
+    {0x1.b88f8ep-2, 0x1.23b83ap-1, 0x1.fe8264p+0},
+    {0x1.19a47cp-1, 0x1.ccb70ap-2, 0x1.932028p+0},
+    {0x1.8eaa3cp-1, 0x1.c55714p-3, 0x1.8cac3p-1},
+    {0x1.9b1a3ap-1, 0x1.93971ap-3, 0x1.612436p-1},
+    {0x1.2dec72p-1, 0x1.a4271ep-2, 0x1.6fa23ap+0},
+    {0x1.b94424p-2, 0x1.235dfp-1, 0x1.fde462p+0},
+    {0x1.03f542p+0, -0x1.faa17ep-7, -0x1.bb4d4cp-5},
+    {0x1.9928acp-1, 0x1.9b5d5p-3, 0x1.67f1a6p-1},
+    {0x1.4ad58ap-1, 0x1.6a54eep-2, 0x1.3d0a5p+0},
+    {0x1.88323ep-1, 0x1.df370cp-3, 0x1.a35028p-1},
+    {0x1.fd37fep-1, 0x1.64012ap-8, 0x1.378104p-6},
+    {0x1.04d3fep+0, -0x1.34ff7ep-6, -0x1.0e5f8ep-4},
+    {0x1.9c7a34p-1, 0x1.8e1732p-3, 0x1.5c544cp-1},
+    {0x1.4b2fd4p-1, 0x1.69a05ap-2, 0x1.3c6c4ep+0},
+    {0x1.2b521ap+0, -0x1.5a90d4p-3, -0x1.2f3ebap-1},
+    {0x1.e7e25cp-1, 0x1.81da4cp-5, 0x1.519f02p-3},
+    {0x1.998f38p-1, 0x1.99c32p-3, 0x1.668abcp-1},
+    {0x1.d6ebecp-1, 0x1.48a09cp-4, 0x1.1f8c88p-2},
+    {0x1.25f8d6p+0, -0x1.2fc6b4p-3, -0x1.09cddcp-1},
+    {0x1.2c30d6p+0, -0x1.6186acp-3, -0x1.3555d6p-1},
+    {0x1.eb33e2p-1, 0x1.4cc1d4p-5, 0x1.23299ap-3},
+    {0x1.99e982p-1, 0x1.9859f8p-3, 0x1.654eb8p-1},
+    {0x1.0cde22p+0, -0x1.9bc43cp-5, -0x1.684bb4p-3},
+    {0x1.aafa6ap-1, 0x1.541658p-3, 0x1.29938ep-1},
+    {0x1.5ca748p-1, 0x1.46b174p-2, 0x1.1ddb44p+0},
+    {0x1.9a03fcp-1, 0x1.97f014p-3, 0x1.64f21p-1},
+    {0x1.0784dep+0, -0x1.e1377p-6, -0x1.a5108p-4},
+    {0x1.0dbcdcp+0, -0x1.b79b9cp-5, -0x1.80a828p-3},
+    {0x1.ae4bf2p-1, 0x1.46d03ap-3, 0x1.1df632p-1},
+    {0x1.5d0192p-1, 0x1.45fcdep-2, 0x1.1d3d42p+0},
+    {0x1.a4999ap-1, 0x1.6d9998p-3, 0x1.3fe664p-1},
+    {0x1.35d7cp-1, 0x1.94508p-2, 0x1.61c67p+0},
+    {0x1.cf093cp-2, 0x1.187b64p-1, 0x1.ead7eep+0},
+    {0x1.24e152p-1, 0x1.b63d5ep-2, 0x1.7f75b2p+0},
+    {0x1.99e712p-1, 0x1.9863bap-3, 0x1.655742p-1},
+    {0x1.a6571p-1, 0x1.66a3cp-3, 0x1.39cf48p-1},
+    {0x1.392948p-1, 0x1.8dad72p-2, 0x1.5bf7c2p+0},
+    {0x1.cfbddp-2, 0x1.18211ap-1, 0x1.ea39ecp+0},
+    {0x1.97a29ep-1, 0x1.a1758cp-3, 0x1.6d46dap-1},
+    {0x1.28e0c4p-1, 0x1.ae3e7ap-2, 0x1.7876aap+0},
+    {0x1.b51b42p-2, 0x1.25726p-1, 0x1.00c414p+1},
+    {0x1.17ea56p-1, 0x1.d02b58p-2, 0x1.9625ecp+0},
+    {0x1.8cf016p-1, 0x1.cc3facp-3, 0x1.92b7b6p-1},
+    {0x1.996014p-1, 0x1.9a7fb4p-3, 0x1.672fbcp-1},
+    {0x1.2c324cp-1, 0x1.a79b6ap-2, 0x1.72a7fcp+0},
+    {0x1.b5cfd6p-2, 0x1.251816p-1, 0x1.007512p+1},
+}};
