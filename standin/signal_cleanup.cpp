@@ -1,33 +1,20 @@
 #include "standin/signal_cleanup.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+
+#include "standin/signal_cleanup_slots.h"
 
 namespace {
-enum SlotState { FREE, FILLING, ARMED };
-
-// Plain storage the handler may read: a path is written before its slot is armed.
-struct Slot {
-  std::atomic<int> state{FREE};
-  char path[PATH_MAX];
-};
-Slot slots[SignalCleanup::SLOTS];
-static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads slot states");
-
 constexpr int CAUGHT[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ};
 
 // Only async-signal-safe calls: unlink, sigaction, pthread_sigmask, raise, _exit.
 void OnSignal(int signal) {
-  for (Slot& slot : slots) {
-    if (slot.state.load(std::memory_order_acquire) == ARMED) unlink(slot.path);
-  }
+  RemoveArmedFiles([](const char* path) { unlink(path); });
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -60,21 +47,10 @@ int SignalCleanup::CreateTemporary(std::string& pattern, int& slot) {
   pthread_sigmask(SIG_BLOCK, &caught, &before);
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);
   const int created = errno;
-  slot = -1;
-  for (int i = 0; fd >= 0 && pattern.size() < PATH_MAX && i < SLOTS && slot < 0; ++i) {
-    int expected = FREE;
-    if (!slots[i].state.compare_exchange_strong(expected, FILLING)) continue;
-    std::memcpy(slots[i].path, pattern.c_str(), pattern.size() + 1);
-    slots[i].state.store(ARMED, std::memory_order_release);
-    slot = i;
-  }
+  slot = fd >= 0 ? ArmCleanupSlot(pattern) : -1;
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   errno = created;
   return fd;
-}
-
-void SignalCleanup::Forget(int slot) {
-  if (slot >= 0 && slot < SLOTS) slots[slot].state.store(FREE, std::memory_order_release);
 }
 
 SignalsHeldOff::SignalsHeldOff() {

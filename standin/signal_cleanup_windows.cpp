@@ -6,42 +6,20 @@
 #include <atomic>
 #include <csignal>
 #include <cstdint>
-#include <cstring>
 
 #include "host/winapi.h"
 #include "standin/signal_cleanup.h"
+#include "standin/signal_cleanup_slots.h"
 
 namespace {
-enum SlotState { FREE, FILLING, ARMED };
-
-// Plain storage the handler may read: a path is written before its slot is armed.
-struct Slot {
-  std::atomic<int> state{FREE};
-  char path[MAX_PATH];
-};
-Slot slots[SignalCleanup::SLOTS];
-
 constexpr int CAUGHT[] = {SIGINT, SIGTERM, SIGBREAK};
 constexpr int NAME_ATTEMPTS = 100;
 
 // The runtime calls this on a thread of its own for Ctrl+C and Ctrl+Break.
 void OnSignal(int signal) {
-  for (Slot& slot : slots) {
-    if (slot.state.load(std::memory_order_acquire) == ARMED) DeleteFileA(slot.path);
-  }
+  RemoveArmedFiles([](const char* path) { DeleteFileA(path); });
   std::signal(signal, SIG_DFL);
   std::raise(signal);
-}
-
-int Arm(const std::string& path) {
-  for (int i = 0; path.size() < MAX_PATH && i < SignalCleanup::SLOTS; ++i) {
-    int expected = FREE;
-    if (!slots[i].state.compare_exchange_strong(expected, FILLING)) continue;
-    std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
-    slots[i].state.store(ARMED, std::memory_order_release);
-    return i;
-  }
-  return -1;
 }
 }  // namespace
 
@@ -67,7 +45,7 @@ int SignalCleanup::CreateTemporary(std::string& pattern, int& slot) {
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return -1;
   }
   if (file == INVALID_HANDLE_VALUE) return -1;
-  slot = Arm(pattern);
+  slot = ArmCleanupSlot(pattern);
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
   if (fd < 0) {
     CloseHandle(file);
@@ -77,10 +55,6 @@ int SignalCleanup::CreateTemporary(std::string& pattern, int& slot) {
     SetLastError(ERROR_TOO_MANY_OPEN_FILES);
   }
   return fd;
-}
-
-void SignalCleanup::Forget(int slot) {
-  if (slot >= 0 && slot < SLOTS) slots[slot].state.store(FREE, std::memory_order_release);
 }
 
 SignalsHeldOff::SignalsHeldOff() = default;

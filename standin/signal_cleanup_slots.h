@@ -1,0 +1,10 @@
+#pragma once
+// The files SignalCleanup's handler removes, on every platform: plain storage the handler may
+// read from any thread, each path written before its slot is armed.
+#include <string>
+
+// Remembers path for removal; its slot, for SignalCleanup::Forget, or -1 when every slot is
+// taken or the path is too long (the file then stays unguarded).
+int ArmCleanupSlot(const std::string& path);
+// Calls remove on the path of every armed slot; as signal-safe as remove is.
+void RemoveArmedFiles(void (*remove)(const char* path));
