@@ -15,6 +15,7 @@
 #include "host/paramblock.h"
 #include "standin/class_registry.h"
 #include "standin/window_system.h"
+#include "support/lumatide_library.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -30,15 +31,8 @@ class LoadedPlugin : public ::testing::Test {
 };
 
 TEST_F(LoadedPlugin, ExportsDescribeOneTextureClass) {
-  EXPECT_EQ(lib->description, "Lumatide 1.0 Material -- Orbenvale 97");
-  EXPECT_EQ(lib->version, 110u);
-  ASSERT_EQ(lib->classes.size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(ExpectTheLumatideLibrary(*lib));
   ClassDesc* desc = lib->classes[0];
-  EXPECT_EQ(desc->IsPublicClass(), 1);
-  EXPECT_STREQ(desc->DisplayName(), "Lumatide 1.0");
-  EXPECT_EQ(desc->SuperClassCode(), 0xC10u);
-  EXPECT_EQ(desc->ClassIdentity(), Class_ID(0x0AD22FBE, 0x44F54C8D));
-  EXPECT_EQ(desc->CategoryName(), TEXMAP_CAT_2D);  // the host's own text, by address
 
   auto classDesc = reinterpret_cast<LibClassDescFn>(dlsym(lib->handle, "LibClassDesc"));
   EXPECT_EQ(classDesc(0), desc);

@@ -9,6 +9,7 @@
 #include "host/mtlbase.h"
 #include "standin/class_registry.h"
 #include "standin/custom_controls_log.h"
+#include "support/lumatide_library.h"
 #include "tests/windows/plugin_dll.h"
 
 namespace {
@@ -74,15 +75,8 @@ TEST(WindowsLibrary, TheClassRegistryKeepsTheDescriptorOfTheTextureClass) {
   const ClassRegistry::Library* lib = registry.OpenLibrary(PluginDllPath(), error);
   ASSERT_NE(lib, nullptr) << error;
   EXPECT_EQ(lib->instance, GetModuleHandleA("lumatide.DLT"));
-  EXPECT_EQ(lib->description, "Lumatide 1.0 Material -- Orbenvale 97");
-  EXPECT_EQ(lib->version, 110u);
-  ASSERT_EQ(lib->classes.size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(ExpectTheLumatideLibrary(*lib));
   ClassDesc* desc = lib->classes[0];
-  EXPECT_EQ(desc->IsPublicClass(), 1);
-  EXPECT_STREQ(desc->DisplayName(), "Lumatide 1.0");
-  EXPECT_EQ(desc->SuperClassCode(), 0xC10u);
-  EXPECT_EQ(desc->ClassIdentity(), Class_ID(0x0AD22FBE, 0x44F54C8D));
-  EXPECT_EQ(desc->CategoryName(), TEXMAP_CAT_2D);
   for (int loading : {0, 1}) {
     auto* texture = dynamic_cast<MtlBase*>(desc->CreateInstance(loading));
     ASSERT_NE(texture, nullptr) << "loading " << loading;
