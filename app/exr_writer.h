@@ -11,3 +11,7 @@
 // one-line error.
 bool WriteExr(ReplacingFile& file, const std::string& path, const PictureOptions& options,
               int width, int height, const PixelBands& pixels, std::string& error);
+
+// False where the build has no OpenEXR library (Windows, for now): WriteExr then refuses every
+// picture, and the options refuse .exr files before anything is rendered.
+bool WritesExr();

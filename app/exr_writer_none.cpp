@@ -2,6 +2,8 @@
 #include "app/exr_writer.h"
 #include "standin/printable_text.h"
 
+bool WritesExr() { return false; }
+
 bool WriteExr(ReplacingFile&, const std::string& path, const PictureOptions&, int, int,
               const PixelBands&, std::string& error) {
   error = "cannot write " + QuotedName(path) + ": this build writes no OpenEXR";

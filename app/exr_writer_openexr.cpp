@@ -71,6 +71,8 @@ std::vector<std::pair<const char*, std::size_t>> ExrChannels(RenderChannel chann
 }
 }  // namespace
 
+bool WritesExr() { return true; }
+
 bool WriteExr(ReplacingFile& file, const std::string& path, const PictureOptions& options,
               int width, int height, const PixelBands& pixels, std::string& error) {
   try {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/exr_writer.h"
 #include "app/image_writer.h"
 #include "app/number_text.h"
 #include "app/output_path.h"
@@ -24,11 +25,20 @@ const char* const TIME_FORMS = "a time: whole ticks T, frames Nf or seconds Xs (
 
 const char* const VALUE_FORMS = "a number, a color R,G,B or a hex color #RRGGBB";
 
+// The images this build writes, by extension: OpenEXR only where it has the library.
+std::string ImageEndings() {
+  return WritesExr() ? "ending in .png or .exr" : "ending in .png (this build writes no OpenEXR)";
+}
+
+bool WritableImage(const std::string& path) {
+  ImageFormat format;
+  return ImageFormatOf(path, format) && (format == ImageFormat::PNG || WritesExr());
+}
+
 ValueRule<std::string> ImageFile() {
-  return {"a file name ending in .png or .exr",
+  return {"a file name " + ImageEndings(),
           [](const std::string& text, std::string& value, Mismatch&) {
-            ImageFormat format;
-            if (!ImageFormatOf(text, format)) return false;
+            if (!WritableImage(text)) return false;
             value = text;
             return true;
           }};
@@ -44,12 +54,10 @@ ValueRule<std::string> PngFile() {
 
 ValueRule<FramePattern> FrameFiles() {
   return {"a file name with one frame number (%d, or %0Nd for N digits; %% for a percent "
-          "sign) ending in .png or .exr",
+          "sign) " + ImageEndings(),
           [](const std::string& text, FramePattern& value, Mismatch&) {
             std::string error;
-            ImageFormat format;
-            if (!value.Parse(text, error)) return false;
-            return ImageFormatOf(value.PathOf(0), format);
+            return value.Parse(text, error) && WritableImage(value.PathOf(0));
           }};
 }
 

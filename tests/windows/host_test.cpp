@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/exit_status.h"
 #include "host/winapi.h"
 #include "support/temp_folder.h"
 #include "tests/support/linux_render.h"
@@ -57,10 +58,17 @@ TEST(WindowsHost, RendersTheDefaultsToAPngWithTheLinuxBuildsColors) {
   }
 }
 
-TEST(WindowsHost, RefusesOpenExrWhichThisBuildCannotWriteAndLeavesNothing) {
+// This build writes no OpenEXR: an .exr output is a usage error, found with the options, before
+// anything is rendered (a failed write after the render would end with EXIT_RUNTIME).
+TEST(WindowsHost, RefusesOpenExrOutputsWithTheOptionsAndLeavesNothing) {
   TempFolder folder;
-  const std::string out = (folder / "render.exr").string();
-  EXPECT_EQ(RunHost("render --size 4 --out \"" + out + "\""), 1u);
+  const std::string render = (folder / "render.exr").string();
+  const std::string frames = (folder / "frame_%d.exr").string();
+  for (const std::string& arguments :
+       {"render --size 4 --out \"" + render + "\"",
+        "animate --frames 0..1 --size 4 --out \"" + frames + "\""}) {
+    EXPECT_EQ(RunHost(arguments), DWORD{EXIT_USAGE}) << arguments;
+  }
   EXPECT_TRUE(folder.Files().empty());
 }
 }  // namespace
