@@ -108,5 +108,5 @@ INSTANTIATE_TEST_SUITE_P(Targets, WindowsRefusal,
                                            Refusal{"ADevice", "@NUL", "it is a device"},
                                            Refusal{"ANameEndingInASeparator", "picture\\",
                                                    "it names no file"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 }  // namespace
