@@ -23,6 +23,10 @@ struct PngCase {
   const char* header;  // IHDR's bytes after the width and height: depth, color type, ...
 };
 
+void PrintTo(const PngCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class WindowsPng : public ::testing::TestWithParam<PngCase> {};
 
 TEST_P(WindowsPng, TakesTheTargetsPlaceWithEveryRowAsGiven) {
