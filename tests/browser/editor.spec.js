@@ -169,6 +169,21 @@ test("with Animate on, an edit at frame 10 sets a key that the saved scene holds
   expect(fs.existsSync(path.join(folder, "..", "escaped.lts"))).toBe(false);
 });
 
+test("the coordinate generator's page above the texture's edits the mapping",
+     async ({ editorPage: page }) => {
+  const before = await settled(page);
+  const tiling = page.locator('.page:first-child [data-control-id="102"]');  // Tiling U
+  await expect(tiling).toHaveValue("1.000");
+  await tiling.fill("2");
+  await tiling.press("Enter");
+  await expect(tiling).toHaveValue("2.000");
+  await expect(page.locator("#undo")).toHaveText("Undo Parameter Change");
+  expect((await settled(page)).render).not.toBe(before.render);
+  await page.locator("#undo").click();
+  await expect(tiling).toHaveValue("1.000");
+  expect((await settled(page)).render).toBe(before.render);
+});
+
 test("the editor at its default state", async ({ editorPage: page }) => {
   await settled(page);
   const out = process.env.LUMATIDE_SCREENSHOT;
