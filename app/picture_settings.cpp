@@ -10,7 +10,7 @@ void PictureSettings::Define(CLI::App& app) {
   srgb = Bind(app, options::SRGB, options.srgb);
   half = Bind(app, options::HALF, options.half);
   compression = Bind(app, options::COMPRESSION, options.compression);
-  Bind(app, options::PNG_LEVEL, options.pngLevel);
+  pngLevel = Bind(app, options::PNG_LEVEL, options.pngLevel);
 }
 
 std::string PictureSettings::Check(ImageFormat format) const {
@@ -24,6 +24,7 @@ std::string PictureSettings::Check(ImageFormat format) const {
     if (depth->count())
       return "--depth: OpenEXR files hold floats; --depth is for .png (see --half)";
     if (srgb->count()) return "--srgb: OpenEXR files hold linear values; --srgb is for .png";
+    if (pngLevel->count()) return "--png-level: for .png; OpenEXR files take --compression";
   } else {
     if (half->count()) return "--half: only OpenEXR files hold half floats; --half is for .exr";
     if (compression->count()) return "--compression: for .exr; PNG is always compressed losslessly";

@@ -24,4 +24,5 @@ class PictureSettings {
   const CLI::Option* srgb = nullptr;
   const CLI::Option* half = nullptr;
   const CLI::Option* compression = nullptr;
+  const CLI::Option* pngLevel = nullptr;
 };

@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"depth_of_exr", {"render", "--depth", "16", "-o", "x.exr"}, 2, "--depth: OpenEXR files hold floats"},
         BadInput{"depth_of_twelve", {"render", "--depth", "12"}, 2, "--depth: expected 8 or 16, got \"12\""},
         BadInput{"half_png", {"animate", "--half"}, 2, "--half: only OpenEXR files hold half floats"},
+        BadInput{"png_level_of_exr", {"render", "-o", "x.exr", "--png-level", "1"}, 2,
+                 "--png-level: for .png; OpenEXR files take --compression"},
         BadInput{"unknown_compression", {"render", "-o", "x.exr", "--compression", "rle"}, 2,
                  "--compression: expected none, zip, piz or dwaa, got \"rle\""},
         BadInput{"angle_not_a_number", {"render", "--angle", "ninety"}, 2,
