@@ -94,13 +94,24 @@ TEST(Renderer, SamplesPixelCentresWithVCountedUpFromTheBottom) {
   }
 }
 
-TEST(Renderer, TheTextureGivesTheSameImageWhateverTheThreadCount) {
+// A texture of the plug-in as the host loads it, deleted after the test.
+class PluginTexture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ClassRegistry::Library* lib = registry.OpenLibrary(LUMATIDE_PLUGIN_PATH, error);
+    ASSERT_NE(lib, nullptr) << error;
+    map = dynamic_cast<TextureMap*>(lib->classes.at(0)->CreateInstance(0));
+    ASSERT_NE(map, nullptr);
+  }
+  void TearDown() override {
+    if (map) map->DeleteMe();
+  }
   ClassRegistry registry;
   std::string error;
-  const ClassRegistry::Library* lib = registry.OpenLibrary(LUMATIDE_PLUGIN_PATH, error);
-  ASSERT_NE(lib, nullptr) << error;
-  auto* map = dynamic_cast<TextureMap*>(lib->classes.at(0)->CreateInstance(0));
-  ASSERT_NE(map, nullptr);
+  TextureMap* map = nullptr;
+};
+
+TEST_F(PluginTexture, GivesTheSameImageWhateverTheThreadCount) {
   auto* block = dynamic_cast<IParamBlock*>(map->GetReference(1));
   ASSERT_NE(block, nullptr);
   block->SetKey(2, 0, 0.0f);  // ux-phase animated, so the time matters
@@ -115,15 +126,9 @@ TEST(Renderer, TheTextureGivesTheSameImageWhateverTheThreadCount) {
     EXPECT_EQ(std::memcmp(single.data(), shared.data(), sizeof(ColorA) * W * H), 0)
         << threads << " threads";
   }
-  map->DeleteMe();
 }
-TEST(Renderer, TheDefaultsRenderAsTheTableTheWindowsBuildIsHeldTo) {
-  ClassRegistry registry;
-  std::string error;
-  const ClassRegistry::Library* lib = registry.OpenLibrary(LUMATIDE_PLUGIN_PATH, error);
-  ASSERT_NE(lib, nullptr) << error;
-  auto* map = dynamic_cast<TextureMap*>(lib->classes.at(0)->CreateInstance(0));
-  ASSERT_NE(map, nullptr);
+
+TEST_F(PluginTexture, RendersItsDefaultsAsTheTableTheWindowsBuildIsHeldTo) {
   constexpr int N = LINUX_RENDER_SIDE;
   std::vector<ColorA> out(N * N);
   Renderer(2).Render(*map, 0, N, N, out.data());
@@ -134,6 +139,5 @@ TEST(Renderer, TheDefaultsRenderAsTheTableTheWindowsBuildIsHeldTo) {
     EXPECT_EQ(out[i].b, want.b) << "pixel " << i;
     EXPECT_EQ(out[i].a, 1.0f) << "pixel " << i;
   }
-  map->DeleteMe();
 }
 }  // namespace
