@@ -66,16 +66,24 @@ class SignalsTest : public ::testing::Test {
   TempFolder folder;
 };
 
-class EndingSignalTest : public SignalsTest, public ::testing::WithParamInterface<int> {};
+class EndingSignalTest : public SignalsTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // Runs the host with ARGS, sends the row's signal in the middle of a write, and checks that
+  // the run ended as the signal would have, leaving no temporary file.
+  void SignalInTheMiddleOfAWrite(const std::vector<std::string>& args) {
+    ChildProcess child(HostArgs(args), folder.Path());
+    ASSERT_TRUE(StopWhileWriting(child, folder)) << child.Wait().err;
+    child.Signal(GetParam());
+    child.Continue();
+    const ProcessRun run = child.Wait();
+    EXPECT_EQ(run.signal, GetParam()) << run.err;
+    EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+  }
+};
 
 TEST_P(EndingSignalTest, RemovesTheTemporaryFileAndEndsAsTheSignalWould) {
-  ChildProcess child(HostArgs(ANIMATE), folder.Path());
-  ASSERT_TRUE(StopWhileWriting(child, folder)) << child.Wait().err;
-  child.Signal(GetParam());
-  child.Continue();
-  const ProcessRun run = child.Wait();
-  EXPECT_EQ(run.signal, GetParam()) << run.err;
-  EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+  SignalInTheMiddleOfAWrite(ANIMATE);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(folder.Files().size(), static_cast<std::size_t>(FRAMES));
   ExpectFramesWholeOrUntouched(folder);
 }
@@ -83,15 +91,9 @@ TEST_P(EndingSignalTest, RemovesTheTemporaryFileAndEndsAsTheSignalWould) {
 // A picture of two bands, stored in PNG pieces: the signal comes while the band thread, the
 // render threads and the compression threads all run beside the writer.
 TEST_P(EndingSignalTest, InTheMiddleOfABandedRenderRemovesTheTemporaryFile) {
-  ChildProcess child(HostArgs({"render", "--width", "4100", "--height", "1100", "--png-level",
-                               "0", "--out", "f_0.png"}),
-                     folder.Path());
-  ASSERT_TRUE(StopWhileWriting(child, folder)) << child.Wait().err;
-  child.Signal(GetParam());
-  child.Continue();
-  const ProcessRun run = child.Wait();
-  EXPECT_EQ(run.signal, GetParam()) << run.err;
-  EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+  SignalInTheMiddleOfAWrite(
+      {"render", "--width", "4100", "--height", "1100", "--png-level", "0", "--out", "f_0.png"});
+  if (HasFatalFailure()) return;
   EXPECT_EQ(folder.Read("f_0.png"), "earlier");
 }
 
