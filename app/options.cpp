@@ -199,9 +199,9 @@ using G = OptionGroup;
 
 const OptionDef<std::string> OUT_IMAGE{
     {"--out", 'o', "FILE", G::OUTPUT,
-     "the image to write, its format by its extension: .png (8 bits per channel, each clamped "
-     "to [0, 1], as a frame buffer holds it) or .exr (32-bit float, exactly what the texture "
-     "gave, unclamped). " REPLACING},
+     "the image to write, its format by its extension: .png (8 bits a sample, 16 with --depth "
+     "16, each clamped to [0, 1], as a frame buffer holds it) or .exr (32-bit float, exactly "
+     "what the texture gave, unclamped; 16-bit with --half). " REPLACING},
     ImageFile(),
     "lumatide.png"};
 
