@@ -5,6 +5,16 @@
 #include "standin/scene_file.h"
 #include "standin/solid_map.h"
 
+namespace {
+// A new instance of DESC as a texture map; none, and nothing left, when it is not one.
+TextureMap* NewMap(ClassDesc& desc) {
+  ReferenceTarget* object = desc.CreateInstance(0);
+  if (auto* created = dynamic_cast<TextureMap*>(object)) return created;
+  if (object) object->DeleteMe();
+  return nullptr;
+}
+}  // namespace
+
 PluginTexture::~PluginTexture() {
   if (map) map->DeleteMe();
 }
@@ -23,10 +33,8 @@ ClassDesc* PluginTexture::OpenLibrary(const std::string& plugin, std::string& er
 bool PluginTexture::Load(const std::string& plugin, std::string& error) {
   ClassDesc* desc = OpenLibrary(plugin, error);
   if (!desc) return false;
-  ReferenceTarget* object = desc->CreateInstance(0);
-  map = dynamic_cast<TextureMap*>(object);
+  map = NewMap(*desc);
   if (map) return true;
-  if (object) object->DeleteMe();
   error = place.path + ": class \"" + desc->DisplayName() + "\" could not create a texture";
   return false;
 }
@@ -48,11 +56,7 @@ TextureMap* PluginTexture::CreateMap(const std::string& kind) {
                     : kind == "solid"    ? registry.Find(TEXMAP_CLASS_CODE, SOLID_MAP_CLASS_ID)
                     : kind == "lumatide" ? textureClass
                                          : nullptr;
-  if (!desc) return nullptr;
-  ReferenceTarget* object = desc->CreateInstance(0);
-  if (auto* created = dynamic_cast<TextureMap*>(object)) return created;
-  if (object) object->DeleteMe();
-  return nullptr;
+  return desc ? NewMap(*desc) : nullptr;
 }
 
 IParamBlock* PluginTexture::MappingOf(ReferenceTarget& object) {
