@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -13,6 +12,7 @@
 
 #include "standin/parallel_deflate.h"
 #include "standin/png_encoder.h"
+#include "standin/png_row_filter.h"
 #include "standin/printable_text.h"
 #include "standin/replacing_file.h"
 
@@ -35,66 +35,6 @@ void PackRow(const std::uint16_t* samples, std::size_t count, PngDepth depth, st
 }
 
 namespace {
-// PNG's filter types.
-enum Filter : std::uint8_t { NONE, SUB, UP, AVERAGE, PAETH };
-
-// The predictor that filter makes from a (the byte bpp to the left), b (the byte above) and
-// c (above and to the left).
-template <Filter FILTER>
-int Predicted(int a, int b, int c) {
-  if constexpr (FILTER == SUB) return a;
-  if constexpr (FILTER == UP) return b;
-  if constexpr (FILTER == AVERAGE) return (a + b) / 2;
-  if constexpr (FILTER == PAETH) {
-    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-  }
-  return 0;
-}
-
-// The row's bytes less the filter's predictor, into out; the sum of the results' magnitudes as
-// signed bytes. The first pixel has nothing to its left, so it loops apart.
-template <Filter FILTER>
-std::uint64_t FilterWith(const std::uint8_t* row, const std::uint8_t* prior, std::size_t size,
-                         std::size_t bpp, std::uint8_t* out) {
-  std::uint64_t sum = 0;
-  const auto filter = [&](std::size_t i, int a, int c) {
-    const std::uint8_t v = static_cast<std::uint8_t>(row[i] - Predicted<FILTER>(a, prior[i], c));
-    out[i] = v;
-    sum += v < 128 ? v : 256 - v;
-  };
-  const std::size_t left = std::min(bpp, size);
-  for (std::size_t i = 0; i < left; ++i) filter(i, 0, 0);
-  for (std::size_t i = left; i < size; ++i) filter(i, row[i - bpp], prior[i - bpp]);
-  return sum;
-}
-
-// One row filtered as libpng chooses by default: the filter whose bytes sum smallest in
-// magnitude, the first such on a tie; out takes its type and then size bytes. trial holds size.
-// A quick row takes Sub, as libpng does when told to use that filter alone.
-void FilterRow(const std::uint8_t* row, const std::uint8_t* prior, std::size_t size,
-               std::size_t bpp, bool quick, std::uint8_t* out, std::uint8_t* trial) {
-  if (quick) {
-    out[0] = SUB;
-    FilterWith<SUB>(row, prior, size, bpp, out + 1);
-    return;
-  }
-  using Filter = std::uint64_t (*)(const std::uint8_t*, const std::uint8_t*, std::size_t,
-                                   std::size_t, std::uint8_t*);
-  static constexpr Filter FILTERS[] = {FilterWith<NONE>, FilterWith<SUB>, FilterWith<UP>,
-                                       FilterWith<AVERAGE>, FilterWith<PAETH>};
-  std::uint64_t best = FILTERS[0](row, prior, size, bpp, out + 1);
-  out[0] = NONE;
-  for (std::uint8_t f = 1; f < 5; ++f) {
-    const std::uint64_t sum = FILTERS[f](row, prior, size, bpp, trial);
-    if (sum < best) {
-      best = sum;
-      out[0] = f;
-      std::memcpy(out + 1, trial, size);
-    }
-  }
-}
-
 // The compressed stream as IDAT chunks of IDAT_BYTES, the last one shorter, then IEND.
 class ChunkWriter {
  public:
@@ -182,11 +122,10 @@ bool EncodeInPieces(PngOutput& output, const PngLayout& layout, const PngRowSour
       const bool quick = layout.quick;
       const auto piece = [raw, prior, rowBytes, bpp, n, quick](ParallelDeflate::Bytes& bytes) {
         bytes.resize((rowBytes + 1) * n);
-        std::vector<std::uint8_t> trial(rowBytes);
         for (int y = 0; y < n; ++y) {
           const std::uint8_t* above = y == 0 ? prior->data() : raw->data() + rowBytes * (y - 1);
-          FilterRow(raw->data() + rowBytes * y, above, rowBytes, bpp, quick,
-                    bytes.data() + (rowBytes + 1) * y, trial.data());
+          FilterPngRow(raw->data() + rowBytes * y, above, rowBytes, bpp, quick,
+                       bytes.data() + (rowBytes + 1) * y);
         }
       };
       prior = std::make_shared<const std::vector<std::uint8_t>>(raw->end() - rowBytes, raw->end());
