@@ -24,6 +24,10 @@ int CreateBeside(const ReplacedFile& file, std::string& temporary, int& slot, st
 // Writes all size bytes at the descriptor's position.
 bool WriteAll(int fd, const char* data, std::size_t size, std::string& why);
 bool SeekTo(int fd, std::uint64_t position, std::string& why);
+// Asks the system to start putting the file's written bytes on disk now, without waiting for
+// them, so that the sync when the file closes has little left to wait for. Only a hint: a
+// failure to write them back shows in CloseFile's sync.
+void StartWriteback(int fd);
 // Closes the descriptor, first putting the bytes on disk when sync is set.
 bool CloseFile(int fd, bool sync, std::string& why);
 // Puts the closed temporary in the place of path, in one step.

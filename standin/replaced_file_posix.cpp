@@ -1,5 +1,6 @@
 // ReplacingFile's file system on POSIX systems: symlinks followed by hand, so that the file they
 // name is the one replaced, mkstemp beside it, rename over it.
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,6 +147,11 @@ bool SeekTo(int fd, std::uint64_t position, std::string& why) {
     return false;
   }
   return true;
+}
+
+void StartWriteback(int fd) {
+  // The whole file: bytes already on their way are skipped, and a seek back is covered too.
+  sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool CloseFile(int fd, bool sync, std::string& why) {

@@ -140,6 +140,9 @@ bool SeekTo(int fd, std::uint64_t position, std::string& why) {
   return false;
 }
 
+// Windows writes a file's bytes back on its own, and has no call to start it early.
+void StartWriteback(int) {}
+
 bool CloseFile(int fd, bool sync, std::string& why) {
   bool ok = true;
   if (sync && !FlushFileBuffers(HandleOf(fd))) {

@@ -59,6 +59,7 @@ bool ReplacingFile::Write(const void* data, std::size_t size) {
 bool ReplacingFile::Drain() {
   std::string why;
   if (!Failed() && used > 0 && !WriteAll(fd, buffer.get(), used, why)) return Fail(why);
+  if (offset / WRITEBACK_BYTES != (offset + used) / WRITEBACK_BYTES) StartWriteback(fd);
   offset += used;
   used = 0;
   return !Failed();

@@ -24,6 +24,8 @@ class HOST_API ReplacingFile {
   static constexpr const char* TEMPORARY_PREFIX = ".lumatide-tmp-";
   static constexpr int MAX_LINKS = 40;  // symlinks followed to the file they name, as Linux does
   static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+  // Written bytes start on their way to disk every this many, while later ones are made.
+  static constexpr std::uint64_t WRITEBACK_BYTES = std::uint64_t{8} << 20;
 
   explicit ReplacingFile(std::string target);
   ReplacingFile(const ReplacingFile&) = delete;
