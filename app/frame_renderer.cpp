@@ -1,6 +1,7 @@
 #include "app/frame_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <mutex>
 #include <new>
@@ -16,7 +17,7 @@ namespace {
 class BandProducer {
  public:
   BandProducer(const Renderer& renderer, TextureMap& map, int width, int height, int bandRows,
-               const PictureOptions& options, std::vector<ColorA>* buffers)
+               const PictureOptions& options, std::array<ColorA*, FrameRenderer::BANDS> buffers)
       : renderer(renderer),
         map(map),
         width(width),
@@ -53,7 +54,7 @@ class BandProducer {
       changed.notify_all();
       changed.wait(lock, [&] { return rendered > k; });
     }
-    return buffers[k % FrameRenderer::BANDS].data();
+    return buffers[k % FrameRenderer::BANDS];
   }
 
  private:
@@ -75,7 +76,7 @@ class BandProducer {
 
   void Produce(int k) {
     const int first = k * bandRows, rows = std::min(bandRows, height - first);
-    ColorA* out = buffers[k % FrameRenderer::BANDS].data();
+    ColorA* out = buffers[k % FrameRenderer::BANDS];
     renderer.RenderBand(map, width, height, first, rows, out, options.channel);
     if (options.channel == RenderChannel::BUMP) {
       BumpGradient(out, static_cast<std::size_t>(rows) * static_cast<std::size_t>(width), options);
@@ -86,7 +87,7 @@ class BandProducer {
   TextureMap& map;
   const int width, height, bandRows, count;
   const PictureOptions& options;
-  std::vector<ColorA>* buffers;
+  const std::array<ColorA*, FrameRenderer::BANDS> buffers;
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -121,15 +122,20 @@ std::uint64_t FrameRenderer::BytesFor(int w, int h) {
 bool FrameRenderer::RenderToFile(TextureMap& map, TimeTick t, const std::string& path,
                                  ImageFormat format, std::string& error) {
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(bandRows);
-  try {
-    for (std::vector<ColorA>& band : bands) band.resize(count);
-  } catch (const std::bad_alloc&) {
-    error = "not enough memory for " + std::to_string(width) + " x " + std::to_string(bandRows) +
-            " pixels";
-    return false;
+  std::array<ColorA*, BANDS> buffers{};
+  for (int k = 0; k < BANDS; ++k) {
+    if (!bands[k]) {
+      bands[k].reset(static_cast<ColorA*>(::operator new(count * sizeof(ColorA), std::nothrow)));
+    }
+    if (!bands[k]) {
+      error = "not enough memory for " + std::to_string(width) + " x " +
+              std::to_string(bandRows) + " pixels";
+      return false;
+    }
+    buffers[k] = bands[k].get();
   }
   Renderer::Update(map, t);
-  BandProducer producer(renderer, map, width, height, bandRows, options, bands);
+  BandProducer producer(renderer, map, width, height, bandRows, options, buffers);
   const PixelBands pixels{bandRows, [&producer](int k) { return producer.Band(k); }};
   return WriteImage(path, format, options, width, height, threads, pixels, error);
 }

@@ -3,8 +3,8 @@
 // next band renders on a thread of its own while the file takes the one before, so the pixels
 // held stay within PIXEL_BUDGET whatever the picture's size. The bands serve every frame.
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/image_writer.h"
 #include "host/mtlbase.h"
@@ -32,5 +32,11 @@ class FrameRenderer {
   int width, height, threads, bandRows;
   PictureOptions options;
   Renderer renderer;
-  std::vector<ColorA> bands[BANDS];
+  // The bands' pixels, allocated by the first render and never cleared: every pixel is
+  // rendered before the writer reads it, and zeros written first would cost a pass over the
+  // whole budget on one thread.
+  struct Release {
+    void operator()(ColorA* pixels) const { ::operator delete(pixels); }
+  };
+  std::unique_ptr<ColorA[], Release> bands[BANDS];
 };
