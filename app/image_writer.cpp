@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <new>
+#include <cstdint>
 #include <utility>
-#include <vector>
 
 #include "app/exr_writer.h"
+#include "app/frame_buffer_samples.h"
 #include "app/output_path.h"
 #include "app/srgb.h"
 #include "host/float_convert.h"
@@ -17,23 +17,35 @@
 #include "standin/replacing_file.h"
 
 namespace {
-// A row of width pixels as the PNG of options stores them (see PictureOptions).
-void SamplesOf(const ColorA* p, int width, const PictureOptions& options, std::uint16_t* samples) {
+static_assert(sizeof(ColorA) == 4 * sizeof(float), "a pixel is its four channels");
+
+// A row of width pixels as the PNG of options stores them (see PictureOptions), packed: a byte
+// a sample, or two with the high one first.
+void PackedRowOf(const ColorA* p, int width, const PictureOptions& options, std::uint8_t* out) {
   const int bits = options.depth;
   const bool srgb = options.srgb;
+  if (options.channel == RenderChannel::COLOR && !srgb) {
+    // Every channel alike, alpha too: the vector unit's.
+    PackFrameBufferChannels(&p->r, 4 * static_cast<std::size_t>(width), bits, out);
+    return;
+  }
+  const auto put = [&](std::uint16_t sample) {
+    if (bits == 16) *out++ = static_cast<std::uint8_t>(sample >> 8);
+    *out++ = static_cast<std::uint8_t>(sample & 0xFF);
+  };
   for (int x = 0; x < width; ++x, ++p) {
     switch (options.channel) {
       case RenderChannel::COLOR:
-        for (float c : {p->r, p->g, p->b}) *samples++ = FrameBufferChannel(c, bits, srgb);
-        *samples++ = FrameBufferChannel(p->a, bits);  // alpha is coverage, never encoded
+        for (float c : {p->r, p->g, p->b}) put(FrameBufferChannel(c, bits, srgb));
+        put(FrameBufferChannel(p->a, bits));  // alpha is coverage, never encoded
         break;
       case RenderChannel::MONO:
-        *samples++ = FrameBufferChannel(p->r, bits, srgb);
+        put(FrameBufferChannel(p->r, bits, srgb));
         break;
       case RenderChannel::BUMP: {
         const double nx = -p->r, ny = -p->g, length = std::sqrt(nx * nx + ny * ny + 1.0);
         for (double n : {nx / length, ny / length, 1.0 / length}) {
-          *samples++ = FrameBufferChannel(static_cast<float>(0.5 + 0.5 * n), bits);
+          put(FrameBufferChannel(static_cast<float>(0.5 + 0.5 * n), bits));
         }
         break;
       }
@@ -82,30 +94,27 @@ bool WriteImage(const std::string& path, ImageFormat format, const PictureOption
                            : options.channel == RenderChannel::MONO ? PngColor::GRAY
                                                                     : PngColor::RGB;
     const PngDepth depth = options.depth == 16 ? PngDepth::BITS_16 : PngDepth::BITS_8;
-    const std::size_t perRow = static_cast<std::size_t>(width) * static_cast<int>(color);
-    // The band at hand as PNG samples, converted on every thread as it comes.
-    std::vector<std::uint16_t> converted;
-    try {
-      converted.resize(perRow * static_cast<std::size_t>(pixels.rows));
-    } catch (const std::bad_alloc&) {
-      error = "cannot write " + QuotedName(path) + ": not enough memory for its samples";
-      return false;
-    }
+    const PngLayout layout{width, height, depth, color, options.pngLevel, threads};
+    const std::size_t rowBytes = layout.RowBytes();
     int held = -1;
-    const auto rows = [&](int y, std::uint16_t* samples) {
-      if (y / pixels.rows != held) {
-        held = y / pixels.rows;
-        const ColorA* band = pixels.band(held);
-        ParallelRows(threads, 0, std::min(pixels.rows, height - held * pixels.rows), [&](int r) {
-          SamplesOf(band + static_cast<std::size_t>(r) * static_cast<std::size_t>(width), width,
-                    options, converted.data() + perRow * static_cast<std::size_t>(r));
+    const ColorA* band = nullptr;
+    // Each block's rows packed straight from the bands, on every thread.
+    const auto rows = [&](int first, int count, std::uint8_t* out) {
+      for (int y = first; y < first + count;) {
+        if (y / pixels.rows != held) {
+          held = y / pixels.rows;
+          band = pixels.band(held);
+        }
+        const int bandFirst = held * pixels.rows;
+        const int end = std::min(first + count, bandFirst + pixels.rows);
+        ParallelRows(threads, y, end, [&](int r) {
+          PackedRowOf(band + static_cast<std::size_t>(r - bandFirst) * static_cast<std::size_t>(width),
+                      width, options, out + rowBytes * static_cast<std::size_t>(r - first));
         });
+        y = end;
       }
-      std::copy_n(converted.data() + perRow * static_cast<std::size_t>(y % pixels.rows), perRow,
-                  samples);
     };
-    PngWriteResult written =
-        WritePng(path, {width, height, depth, color, options.pngLevel, threads}, rows);
+    PngWriteResult written = WritePng(path, layout, PngRowBlocks(rows));
     error = std::move(written.error);
     return written.ok;
   }

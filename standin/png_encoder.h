@@ -28,10 +28,7 @@ struct PngOutput {
   bool Write(const void* data, std::size_t size);
 };
 
-// A row's samples as PNG stores them: 16-bit ones high byte first.
-void PackRow(const std::uint16_t* samples, std::size_t count, PngDepth depth, std::uint8_t* out);
-
 // Writes the whole PNG stream of the picture through libpng; false with the reason in error
 // (a file that could not take the bytes says why itself).
-bool EncodeOneStream(PngOutput& output, const PngLayout& layout, const PngRowSource& rows,
+bool EncodeOneStream(PngOutput& output, const PngLayout& layout, const PngRowBlocks& rows,
                      std::string& error);

@@ -32,10 +32,10 @@ void OnPngWrite(png_structp png, png_bytep data, png_size_t size) {
 
 void OnPngFlush(png_structp) {}  // the file is flushed once, when it is committed
 
-// libpng leaves by longjmp on error, so nothing in this frame may need destroying: the buffers
-// for one row, as samples and as the bytes PNG stores, come from the caller.
-bool Encode(PngOutput& output, const PngLayout& layout, const PngRowSource& rows,
-            std::uint16_t* samples, png_byte* row, PngError& error) {
+// libpng leaves by longjmp on error, so nothing in this frame may need destroying: the buffer
+// for one row comes from the caller.
+bool Encode(PngOutput& output, const PngLayout& layout, const PngRowBlocks& rows, png_byte* row,
+            PngError& error) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -58,10 +58,8 @@ bool Encode(PngOutput& output, const PngLayout& layout, const PngRowSource& rows
   png_set_compression_level(png, layout.level);
   if (layout.quick) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(png, info);
-  const std::size_t count = static_cast<std::size_t>(layout.width) * layout.Channels();
   for (int y = 0; y < layout.height; ++y) {
-    rows(y, samples);
-    PackRow(samples, count, layout.depth, row);
+    rows(y, 1, row);
     png_write_row(png, row);
   }
   png_write_end(png, info);
@@ -70,13 +68,11 @@ bool Encode(PngOutput& output, const PngLayout& layout, const PngRowSource& rows
 }
 }  // namespace
 
-bool EncodeOneStream(PngOutput& output, const PngLayout& layout, const PngRowSource& rows,
+bool EncodeOneStream(PngOutput& output, const PngLayout& layout, const PngRowBlocks& rows,
                      std::string& error) {
-  const std::size_t count = static_cast<std::size_t>(layout.width) * layout.Channels();
-  std::vector<std::uint16_t> samples(count);
-  std::vector<png_byte> row(count * (layout.depth == PngDepth::BITS_16 ? 2 : 1));
+  std::vector<png_byte> row(layout.RowBytes());
   PngError failure;
-  if (Encode(output, layout, rows, samples.data(), row.data(), failure)) return true;
+  if (Encode(output, layout, rows, row.data(), failure)) return true;
   error = failure.message;
   return false;
 }

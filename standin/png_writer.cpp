@@ -27,6 +27,8 @@ bool PngOutput::Write(const void* data, std::size_t size) {
   }
 }
 
+namespace {
+// A row's samples as PNG stores them: 16-bit ones high byte first.
 void PackRow(const std::uint16_t* samples, std::size_t count, PngDepth depth, std::uint8_t* out) {
   for (std::size_t i = 0; i < count; ++i) {
     if (depth == PngDepth::BITS_16) *out++ = static_cast<std::uint8_t>(samples[i] >> 8);
@@ -34,7 +36,17 @@ void PackRow(const std::uint16_t* samples, std::size_t count, PngDepth depth, st
   }
 }
 
-namespace {
+// The rows of a source of samples as blocks of packed rows, through samples, which holds a row.
+PngRowBlocks Packed(const PngLayout& layout, const PngRowSource& rows,
+                    std::vector<std::uint16_t>& samples) {
+  return [&layout, &rows, &samples](int first, int count, std::uint8_t* out) {
+    for (int y = 0; y < count; ++y) {
+      rows(first + y, samples.data());
+      PackRow(samples.data(), samples.size(), layout.depth, out + layout.RowBytes() * y);
+    }
+  };
+}
+
 // The compressed stream as IDAT chunks of IDAT_BYTES, the last one shorter, then IEND.
 class ChunkWriter {
  public:
@@ -89,20 +101,21 @@ class ChunkWriter {
 
 // A large picture, or any where the build has no libpng: the rows are filtered and compressed
 // here, in pieces on several threads, since libpng compresses on one. Rows are asked for on
-// this thread, in order, as pieces are made.
-bool EncodeInPieces(PngOutput& output, const PngLayout& layout, const PngRowSource& rows,
+// this thread, in order, a few pieces' worth at a time, so that a source that makes them on
+// threads of its own has enough to share out; each piece filters its rows where they lie.
+bool EncodeInPieces(PngOutput& output, const PngLayout& layout, const PngRowBlocks& rows,
                     std::string& error) {
   // A file that cannot take the bytes says why itself; memory can only run out.
   const auto failed = [&] {
     if (error.empty() && !output.file) error = "out of memory";
     return false;
   };
-  const std::size_t count = static_cast<std::size_t>(layout.width) * layout.Channels();
-  const std::size_t bpp = layout.depth == PngDepth::BITS_16 ? 2 * layout.Channels()
-                                                            : layout.Channels();
-  const std::size_t rowBytes = count * (layout.depth == PngDepth::BITS_16 ? 2 : 1);
+  const std::size_t bpp = static_cast<std::size_t>(layout.Channels()) *
+                          (layout.depth == PngDepth::BITS_16 ? 2 : 1);
+  const std::size_t rowBytes = layout.RowBytes();
   const int perPiece = static_cast<int>(std::max<std::size_t>(1, PNG_PIECE_BYTES / rowBytes));
   const int threads = std::clamp(layout.threads, 1, PNG_PIECES_IN_FLIGHT - 1);
+  const int perBlock = perPiece * std::min(threads, PNG_PIECES_PER_BLOCK);
   ChunkWriter chunks(output);
   if (!chunks.Start(layout)) return failed();
   ParallelDeflate deflate(layout.level, Z_FILTERED, threads, PNG_PIECES_IN_FLIGHT,
@@ -110,26 +123,34 @@ bool EncodeInPieces(PngOutput& output, const PngLayout& layout, const PngRowSour
                             return chunks.Add(data, size);
                           });
   try {
-    std::vector<std::uint16_t> samples(count);
-    auto prior = std::make_shared<const std::vector<std::uint8_t>>(rowBytes, 0);  // above row 0
-    for (int first = 0; first < layout.height; first += perPiece) {
-      const int n = std::min(perPiece, layout.height - first);
-      auto raw = std::make_shared<std::vector<std::uint8_t>>(rowBytes * n);
-      for (int y = 0; y < n; ++y) {
-        rows(first + y, samples.data());
-        PackRow(samples.data(), count, layout.depth, raw->data() + rowBytes * y);
+    // The block before, whose last row is above the block's first: zeros above row 0.
+    std::shared_ptr<const std::uint8_t[]> above(new std::uint8_t[rowBytes]());
+    const std::uint8_t* aboveRow = above.get();
+    for (int first = 0; first < layout.height; first += perBlock) {
+      const int blockRows = std::min(perBlock, layout.height - first);
+      // Every byte is the source's before any is read.
+      const std::shared_ptr<std::uint8_t[]> block(
+          new std::uint8_t[rowBytes * static_cast<std::size_t>(blockRows)]);
+      rows(first, blockRows, block.get());
+      bool added = true;
+      for (int y = 0; y < blockRows && added; y += perPiece) {
+        const int n = std::min(perPiece, blockRows - y);
+        const std::uint8_t* raw = block.get() + rowBytes * static_cast<std::size_t>(y);
+        const std::uint8_t* prior = y == 0 ? aboveRow : raw - rowBytes;
+        const bool quick = layout.quick;
+        added = deflate.Add([block, above, raw, prior, rowBytes, bpp, n,
+                             quick](ParallelDeflate::Bytes& bytes) {
+          bytes.resize((rowBytes + 1) * static_cast<std::size_t>(n));
+          for (int r = 0; r < n; ++r) {
+            const std::uint8_t* row = raw + rowBytes * static_cast<std::size_t>(r);
+            FilterPngRow(row, r == 0 ? prior : row - rowBytes, rowBytes, bpp, quick,
+                         bytes.data() + (rowBytes + 1) * static_cast<std::size_t>(r));
+          }
+        });
       }
-      const bool quick = layout.quick;
-      const auto piece = [raw, prior, rowBytes, bpp, n, quick](ParallelDeflate::Bytes& bytes) {
-        bytes.resize((rowBytes + 1) * n);
-        for (int y = 0; y < n; ++y) {
-          const std::uint8_t* above = y == 0 ? prior->data() : raw->data() + rowBytes * (y - 1);
-          FilterPngRow(raw->data() + rowBytes * y, above, rowBytes, bpp, quick,
-                       bytes.data() + (rowBytes + 1) * y);
-        }
-      };
-      prior = std::make_shared<const std::vector<std::uint8_t>>(raw->end() - rowBytes, raw->end());
-      if (!deflate.Add(piece)) break;
+      if (!added) break;
+      aboveRow = block.get() + rowBytes * static_cast<std::size_t>(blockRows - 1);
+      above = block;
     }
   } catch (const std::bad_alloc&) {
     error = "out of memory";
@@ -145,8 +166,8 @@ PngWriteResult Failure(const std::string& path, const std::string& why) {
 }
 
 // Why a picture cannot be a PNG, or "".
-std::string Unfit(const PngLayout& layout, const PngRowSource& rows) {
-  if (layout.width <= 0 || layout.height <= 0 || !rows) return "the picture is empty";
+std::string Unfit(const PngLayout& layout, bool hasRows) {
+  if (layout.width <= 0 || layout.height <= 0 || !hasRows) return "the picture is empty";
   if (layout.width > PNG_MAX_SIDE || layout.height > PNG_MAX_SIDE) {
     return "the picture is too large for PNG";
   }
@@ -155,12 +176,11 @@ std::string Unfit(const PngLayout& layout, const PngRowSource& rows) {
 
 // The whole stream: libpng's one stream where the build has libpng and the rows are few enough
 // (or oneStream asks for it), else in pieces.
-bool Encode(PngOutput& output, const PngLayout& layout, const PngRowSource& rows,
+bool Encode(PngOutput& output, const PngLayout& layout, const PngRowBlocks& rows,
             [[maybe_unused]] bool oneStream, std::string& error) {
   if constexpr (LIBPNG_ONE_STREAM) {
-    const std::size_t count = static_cast<std::size_t>(layout.width) * layout.Channels();
-    const std::size_t rowBytes = count * (layout.depth == PngDepth::BITS_16 ? 2 : 1);
-    if (oneStream || rowBytes * static_cast<std::size_t>(layout.height) <= PNG_ONE_STREAM_BYTES) {
+    if (oneStream ||
+        layout.RowBytes() * static_cast<std::size_t>(layout.height) <= PNG_ONE_STREAM_BYTES) {
       return EncodeOneStream(output, layout, rows, error);
     }
   }
@@ -169,8 +189,10 @@ bool Encode(PngOutput& output, const PngLayout& layout, const PngRowSource& rows
 }  // namespace
 
 PngWriteResult WritePng(const std::string& path, const PngLayout& layout,
-                        const PngRowSource& rows) {
-  if (const std::string why = Unfit(layout, rows); !why.empty()) return Failure(path, why);
+                        const PngRowBlocks& rows) {
+  if (const std::string why = Unfit(layout, static_cast<bool>(rows)); !why.empty()) {
+    return Failure(path, why);
+  }
   PngWriteResult result;
   ReplacingFile file(path);
   if (!file.Open(result.error)) return result;
@@ -184,13 +206,33 @@ PngWriteResult WritePng(const std::string& path, const PngLayout& layout,
   return Failure(path, why);
 }
 
+PngWriteResult WritePng(const std::string& path, const PngLayout& layout,
+                        const PngRowSource& rows) {
+  if (const std::string why = Unfit(layout, static_cast<bool>(rows)); !why.empty()) {
+    return Failure(path, why);
+  }
+  std::vector<std::uint16_t> samples;
+  try {
+    samples.resize(static_cast<std::size_t>(layout.width) * layout.Channels());
+  } catch (const std::bad_alloc&) {
+    return Failure(path, "out of memory");
+  }
+  return WritePng(path, layout, Packed(layout, rows, samples));
+}
+
 PngWriteResult EncodePng(const PngLayout& layout, const PngRowSource& rows,
                          std::vector<std::uint8_t>& bytes) {
   bytes.clear();
-  std::string why = Unfit(layout, rows);
+  std::string why = Unfit(layout, static_cast<bool>(rows));
   if (why.empty()) {
-    PngOutput output{nullptr, &bytes};
-    if (Encode(output, layout, rows, true, why)) return {true, ""};
+    try {
+      std::vector<std::uint16_t> samples(static_cast<std::size_t>(layout.width) *
+                                         layout.Channels());
+      PngOutput output{nullptr, &bytes};
+      if (Encode(output, layout, Packed(layout, rows, samples), true, why)) return {true, ""};
+    } catch (const std::bad_alloc&) {
+      why = "out of memory";
+    }
   }
   bytes.clear();
   return {false, "cannot encode the picture as PNG: " + why};

@@ -26,6 +26,8 @@ constexpr int DEFAULT_PNG_LEVEL = 6;
 constexpr std::size_t PNG_ONE_STREAM_BYTES = std::size_t{4} << 20;
 constexpr std::size_t PNG_PIECE_BYTES = std::size_t{1} << 20;
 constexpr int PNG_PIECES_IN_FLIGHT = 24;
+// The pieces' rows asked for at once, at most, on as many threads.
+constexpr int PNG_PIECES_PER_BLOCK = 8;
 
 enum class PngDepth { BITS_8 = 8, BITS_16 = 16 };
 
@@ -43,6 +45,11 @@ struct PngLayout {
   bool quick = false;
 
   int Channels() const { return static_cast<int>(color); }
+  // The bytes of a row as PNG stores it.
+  std::size_t RowBytes() const {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(Channels()) *
+           (depth == PngDepth::BITS_16 ? 2 : 1);
+  }
 };
 
 // Fills samples with row y: width pixels of Channels() samples each, each below 2^depth. It is
@@ -51,6 +58,15 @@ using PngRowSource = std::function<void(int y, std::uint16_t* samples)>;
 
 HOST_API PngWriteResult WritePng(const std::string& path, const PngLayout& layout,
                                  const PngRowSource& rows);
+
+// Fills out with count rows from row first on, one after another, each as PNG stores it:
+// RowBytes() bytes, one a sample or, at 16 bits, two with the high one first. It is called on
+// the caller's thread for the rows top first, in blocks of the writer's choosing, and must not
+// throw. The form for sources that can make many rows at once, on threads of their own.
+using PngRowBlocks = std::function<void(int first, int count, std::uint8_t* out)>;
+
+HOST_API PngWriteResult WritePng(const std::string& path, const PngLayout& layout,
+                                 const PngRowBlocks& rows);
 
 // The same PNG into memory, on the caller's thread (as libpng's one stream where the build has
 // libpng), for pictures that are sent rather than stored. bytes holds the file's bytes when ok, nothing otherwise.

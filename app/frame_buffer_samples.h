@@ -1,0 +1,11 @@
+#pragma once
+// Channels as a frame buffer stores them, a row at a time on the CPU's vector unit, chosen at
+// run time among the instruction sets the CPU has (SSE4, AVX2, AVX-512, or one at a time on any
+// other).
+#include <cstddef>
+#include <cstdint>
+
+// count channels, each as FrameBufferChannel(c, bits) gives it (clamped, no sRGB), into out as
+// PNG stores samples: a byte each for 8 bits, two for 16, the high one first.
+void PackFrameBufferChannels(const float* channels, std::size_t count, int bits,
+                             std::uint8_t* out);
