@@ -1,18 +1,19 @@
 // EvaluateColor through the stand-in coordinate generator and sampler, against the bare
-// wave-blend formula in a plain loop over the same samples; and the sine and cosine alone, ours
-// against the C library's, on the same samples' arguments.
+// wave-blend formula in a plain loop over the same samples, and the texture's blend alone; and
+// the sine and cosine alone, ours against the C library's, on the same samples' arguments.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
-#include "tests/support/counting_allocator.h"
 #include "bench/ratio_reporter.h"
 #include "bench/wave_baseline.h"
 #include "host/shading_context.h"
+#include "tests/support/counting_allocator.h"
 #include "texture/cpu_features.h"
 #include "texture/fast_trig.h"
 #include "texture/lumatide.h"
+#include "texture/wave_blend.h"
 
 namespace {
 constexpr int SIDE = 256;
@@ -52,6 +53,20 @@ void EvaluateColor(benchmark::State& state) {
   if (allocations != 0) state.SkipWithError("evaluation allocated memory");
   state.SetItemsProcessed(state.iterations() * static_cast<long>(Samples().size()));
   texture->DeleteMe();
+}
+
+// The blend alone, called as the texture calls it: what EvaluateColor costs beyond this is the
+// road through the coordinate generator and the sampler.
+void WaveBlend(benchmark::State& state) {
+  const WaveShape w{1.5f, 0.1f, 2.0f, 0.1f};
+  const Color high(0.8f, 0.2f, 0.7f), low(1.0f, 0.0f, 0.0f);
+  for (auto _ : state) {
+    for (const Sample& s : Samples()) {
+      ColorA c = WaveBlendColor(w, s.u, s.v, high, low);
+      benchmark::DoNotOptimize(c);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(Samples().size()));
 }
 
 struct Arguments {
@@ -102,6 +117,7 @@ void OurSinCos(benchmark::State& state) {
 
 BENCHMARK(BareFormula);
 BENCHMARK(EvaluateColor);
+BENCHMARK(WaveBlend);
 BENCHMARK(LibcSinCos);
 BENCHMARK(OurSinCos);
 }  // namespace

@@ -59,22 +59,24 @@ double Lumatide::WaveFactor(float u, float v) {
   return WaveCosineRounded({uxPhase, uxIter, vyPhase, vyIter}, u, v);
 }
 
-ColorA Lumatide::BlendColor(ShadingContext& sc, float u, float v, float, float) {
-  // With no sub-map there is nothing to evaluate first: the cached colors are read after the
-  // wave, so they need not be kept across its sine and cosine.
-  const WaveShape wave{uxPhase, uxIter, vyPhase, vyIter};
-  if (!inputMap[0] && !inputMap[1]) {
-    return WaveBlendColor(wave, u, v, inputColor[0], inputColor[1]);
-  }
-  const Color low = inputMap[1] ? Rgb(inputMap[1]->EvaluateColor(sc)) : inputColor[1];
-  const Color high = inputMap[0] ? Rgb(inputMap[0]->EvaluateColor(sc)) : inputColor[0];
-  return WaveBlendColor(wave, u, v, high, low);
+// With no sub-map there is nothing to evaluate first: the cached fields go straight to the
+// blend, by a jump (nothing here throws, so nothing needs a frame), and the sub-maps' road,
+// which keeps values across its calls, stays apart.
+ColorA Lumatide::BlendColor(ShadingContext& sc, float u, float v, float, float) noexcept {
+  if (inputMap[0] || inputMap[1]) return BlendSubMapColors(sc, u, v);
+  return WaveBlendColor(uxPhase, uxIter, vyPhase, vyIter, u, v, inputColor[0], inputColor[1]);
 }
 
-float Lumatide::BlendMono(ShadingContext& sc, float u, float v, float, float) {
+float Lumatide::BlendMono(ShadingContext& sc, float u, float v, float, float) noexcept {
   const float low = inputMap[1] ? inputMap[1]->EvaluateMono(sc) : Mono(inputColor[1]);
   const float high = inputMap[0] ? inputMap[0]->EvaluateMono(sc) : Mono(inputColor[0]);
-  return WaveBlendMono({uxPhase, uxIter, vyPhase, vyIter}, u, v, high, low);
+  return WaveBlendMono(uxPhase, uxIter, vyPhase, vyIter, u, v, high, low);
+}
+
+ColorA Lumatide::BlendSubMapColors(ShadingContext& sc, float u, float v) noexcept {
+  const Color low = inputMap[1] ? Rgb(inputMap[1]->EvaluateColor(sc)) : inputColor[1];
+  const Color high = inputMap[0] ? Rgb(inputMap[0]->EvaluateColor(sc)) : inputColor[0];
+  return WaveBlendColor(uxPhase, uxIter, vyPhase, vyIter, u, v, high, low);
 }
 
 ColorA Lumatide::PreviewColor(float u, float v) {

@@ -63,8 +63,8 @@ class Lumatide : public TextureMap {
   void CoordPassThrough3(DWORD x) noexcept override;
 
   // Blend cores, called through the sampler, and the preview's color.
-  ColorA BlendColor(ShadingContext& sc, float u, float v, float du, float dv);
-  float BlendMono(ShadingContext& sc, float u, float v, float du, float dv);
+  ColorA BlendColor(ShadingContext& sc, float u, float v, float du, float dv) noexcept;
+  float BlendMono(ShadingContext& sc, float u, float v, float du, float dv) noexcept;
   ColorA PreviewColor(float u, float v);
   double WaveFactor(float u, float v);
 
@@ -102,6 +102,8 @@ class Lumatide : public TextureMap {
   static LumatidePanelFactory panelFactory;
 
  private:
+  // The blend with a sub-map in either input, out of line (see BlendColor).
+  [[gnu::noinline]] ColorA BlendSubMapColors(ShadingContext& sc, float u, float v) noexcept;
   // ResetToDefaults' work; throws std::bad_alloc where memory runs out, leaving the texture
   // valid and nothing it made behind.
   void Reset();

@@ -86,20 +86,27 @@ float PreviewSine(const WaveShape& w, float u) {
 double PreviewCosine(const WaveShape& w, float v) { return std::cos(VArgument(w, v)); }
 
 ColorA WaveBlendColorOf(Fused f, const WaveShape& w, float u, float v, const Color& high,
-                        const Color& low) {
-  return f == Fused::Yes ? fused::BlendColor(w, u, v, high, low)
-                         : plain::BlendColor(w, u, v, high, low);
+                        const Color& low) noexcept {
+  return f == Fused::Yes
+             ? fused::BlendColor(w.uxPhase, w.uxIter, w.vyPhase, w.vyIter, u, v, high, low)
+             : plain::BlendColor(w.uxPhase, w.uxIter, w.vyPhase, w.vyIter, u, v, high, low);
 }
 
-float WaveBlendMonoOf(Fused f, const WaveShape& w, float u, float v, float high, float low) {
-  return f == Fused::Yes ? fused::BlendMono(w, u, v, high, low)
-                         : plain::BlendMono(w, u, v, high, low);
+float WaveBlendMonoOf(Fused f, const WaveShape& w, float u, float v, float high,
+                      float low) noexcept {
+  return f == Fused::Yes
+             ? fused::BlendMono(w.uxPhase, w.uxIter, w.vyPhase, w.vyIter, u, v, high, low)
+             : plain::BlendMono(w.uxPhase, w.uxIter, w.vyPhase, w.vyIter, u, v, high, low);
 }
 
-ColorA WaveBlendColor(const WaveShape& w, float u, float v, const Color& high, const Color& low) {
-  return WaveBlendColorOf(FUSED ? Fused::Yes : Fused::No, w, u, v, high, low);
+ColorA WaveBlendColor(float uxPhase, float uxIter, float vyPhase, float vyIter, float u, float v,
+                      const Color& high, const Color& low) noexcept {
+  return FUSED ? fused::BlendColor(uxPhase, uxIter, vyPhase, vyIter, u, v, high, low)
+               : plain::BlendColor(uxPhase, uxIter, vyPhase, vyIter, u, v, high, low);
 }
 
-float WaveBlendMono(const WaveShape& w, float u, float v, float high, float low) {
-  return WaveBlendMonoOf(FUSED ? Fused::Yes : Fused::No, w, u, v, high, low);
+float WaveBlendMono(float uxPhase, float uxIter, float vyPhase, float vyIter, float u, float v,
+                    float high, float low) noexcept {
+  return FUSED ? fused::BlendMono(uxPhase, uxIter, vyPhase, vyIter, u, v, high, low)
+               : plain::BlendMono(uxPhase, uxIter, vyPhase, vyIter, u, v, high, low);
 }

@@ -28,13 +28,25 @@ inline ColorA BlendColors(double t, const Color& high, const Color& low) {
 }
 
 // BlendColors(WaveCosineRounded(w, u, v), high, low), on our sine and cosine, fused where the
-// CPU has AVX2 and FMA.
-ColorA WaveBlendColor(const WaveShape& w, float u, float v, const Color& high, const Color& low);
+// CPU has AVX2 and FMA. The shape's fields come one by one, so that the texture hands them from
+// its cache in registers: a shape built on the stack would be read back through memory on each
+// sample's longest chain of steps.
+ColorA WaveBlendColor(float uxPhase, float uxIter, float vyPhase, float vyIter, float u, float v,
+                      const Color& high, const Color& low) noexcept;
+inline ColorA WaveBlendColor(const WaveShape& w, float u, float v, const Color& high,
+                             const Color& low) noexcept {
+  return WaveBlendColor(w.uxPhase, w.uxIter, w.vyPhase, w.vyIter, u, v, high, low);
+}
 // BlendChannel(WaveCosineRounded(w, u, v), high, low), on our sine and cosine.
-float WaveBlendMono(const WaveShape& w, float u, float v, float high, float low);
+float WaveBlendMono(float uxPhase, float uxIter, float vyPhase, float vyIter, float u, float v,
+                    float high, float low) noexcept;
+inline float WaveBlendMono(const WaveShape& w, float u, float v, float high, float low) noexcept {
+  return WaveBlendMono(w.uxPhase, w.uxIter, w.vyPhase, w.vyIter, u, v, high, low);
+}
 
 // The same with the build named: for tests, which try both. Fused::Yes needs a CPU with
 // AVX2 and FMA.
 ColorA WaveBlendColorOf(Fused f, const WaveShape& w, float u, float v, const Color& high,
-                        const Color& low);
-float WaveBlendMonoOf(Fused f, const WaveShape& w, float u, float v, float high, float low);
+                        const Color& low) noexcept;
+float WaveBlendMonoOf(Fused f, const WaveShape& w, float u, float v, float high,
+                      float low) noexcept;
