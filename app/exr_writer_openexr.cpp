@@ -78,6 +78,7 @@ bool WriteExr(ReplacingFile& file, const std::string& path, const PictureOptions
   try {
     Imf::Header header(width, height);
     header.compression() = ExrCompressionOf(options.compression);
+    header.zipCompressionLevel() = options.zipLevel;  // a setting, not written to the file
     const auto channels = ExrChannels(options.channel);
     const Imf::PixelType type = options.half ? Imf::HALF : Imf::FLOAT;
     for (const auto& [name, offset] : channels) header.channels().insert(name, Imf::Channel(type));

@@ -16,6 +16,9 @@ enum class ImageFormat {
 
 enum class ExrCompression { NONE, ZIP, PIZ, DWAA };
 
+// OpenEXR's own level for ZIP, so the default render's bytes stay as they were.
+constexpr int DEFAULT_ZIP_LEVEL = 4;
+
 // What a rendered picture becomes in its file.
 //   COLOR: PNG RGBA, EXR R, G, B, A.
 //   MONO:  PNG gray, EXR Y.
@@ -30,6 +33,7 @@ struct PictureOptions {
   bool srgb = false;         // PNG, COLOR and MONO: linear values sRGB-encoded
   bool half = false;         // EXR: 16-bit float channels
   ExrCompression compression = ExrCompression::ZIP;
+  int zipLevel = DEFAULT_ZIP_LEVEL;  // EXR, ZIP: zlib's level, 1 to 9
   int pngLevel = DEFAULT_PNG_LEVEL;  // PNG: zlib's level, 0 to 9
 };
 

@@ -418,4 +418,11 @@ const OptionDef<int> PNG_LEVEL{
      "PNG compression, 0 (stored, fastest, largest) to 9 (slowest, smallest)"},
     WholeNumber(0, 9),
     DEFAULT_PNG_LEVEL};
+
+// Level 0 would store the blocks, as --compression none does.
+const OptionDef<int> ZIP_LEVEL{
+    {"--zip-level", 0, "L", G::PERFORMANCE,
+     "OpenEXR ZIP compression, 1 (fastest, largest) to 9 (slowest, smallest)"},
+    WholeNumber(1, 9),
+    DEFAULT_ZIP_LEVEL};
 }  // namespace options

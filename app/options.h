@@ -67,4 +67,5 @@ extern const OptionDef<FrameRange> FRAMES;
 // Performance
 extern const OptionDef<int> THREADS;
 extern const OptionDef<int> PNG_LEVEL;  // render, animate
+extern const OptionDef<int> ZIP_LEVEL;  // render, animate
 }  // namespace options

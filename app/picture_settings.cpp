@@ -11,6 +11,7 @@ void PictureSettings::Define(CLI::App& app) {
   half = Bind(app, options::HALF, options.half);
   compression = Bind(app, options::COMPRESSION, options.compression);
   pngLevel = Bind(app, options::PNG_LEVEL, options.pngLevel);
+  zipLevel = Bind(app, options::ZIP_LEVEL, options.zipLevel);
 }
 
 std::string PictureSettings::Check(ImageFormat format) const {
@@ -25,9 +26,13 @@ std::string PictureSettings::Check(ImageFormat format) const {
       return "--depth: OpenEXR files hold floats; --depth is for .png (see --half)";
     if (srgb->count()) return "--srgb: OpenEXR files hold linear values; --srgb is for .png";
     if (pngLevel->count()) return "--png-level: for .png; OpenEXR files take --compression";
+    if (zipLevel->count() && options.compression != ExrCompression::ZIP) {
+      return "--zip-level: for --compression zip, the only one that takes a level";
+    }
   } else {
     if (half->count()) return "--half: only OpenEXR files hold half floats; --half is for .exr";
     if (compression->count()) return "--compression: for .exr; PNG is always compressed losslessly";
+    if (zipLevel->count()) return "--zip-level: for .exr; PNG files take --png-level";
   }
   return "";
 }

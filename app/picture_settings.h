@@ -1,7 +1,7 @@
 #pragma once
 // The options render and animate share for what a picture holds and how its file stores it:
 // the channel (color, mono or bump, with the bump's scale and y axis), PNG's depth and sRGB
-// encoding and zlib level, and OpenEXR's half floats and compression.
+// encoding and zlib level, and OpenEXR's half floats, compression and ZIP level.
 #include <CLI/CLI.hpp>
 #include <string>
 
@@ -25,4 +25,5 @@ class PictureSettings {
   const CLI::Option* half = nullptr;
   const CLI::Option* compression = nullptr;
   const CLI::Option* pngLevel = nullptr;
+  const CLI::Option* zipLevel = nullptr;
 };

@@ -229,6 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "lumatide-host render: --threads: expected a whole number from 1 to 1024, got \"0\""},
         UsageError{"png_level_too_high", {"animate", "--png-level", "10"},
                    "lumatide-host animate: --png-level: expected a whole number from 0 to 9, got \"10\""},
+        UsageError{"zip_level_zero", {"render", "-o", "x.exr", "--zip-level", "0"},
+                   "lumatide-host render: --zip-level: expected a whole number from 1 to 9, got \"0\""},
         UsageError{"preview_size_too_large", {"preview", "--size", "65536"},
                    "lumatide-host preview: --size: expected a whole number from 1 to 65535, got \"65536\""},
         UsageError{"panel_scale_not_whole", {"panel", "--scale", "1.5"},

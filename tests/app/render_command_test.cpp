@@ -104,27 +104,43 @@ TEST(Render, ManyThreadsGiveTheSameImageAsOne) {
       << "blocks compressed on many threads are written in the one order";
 }
 
+// The default render at 301 x 97, with options added, into name in folder.
+void RenderAtLevel(const TempFolder& folder, std::vector<std::string> options,
+                   const std::string& name) {
+  std::vector<std::string> args{"render", "--width", "301", "--height", "97", "-q", "-o", name};
+  args.insert(args.end(), options.begin(), options.end());
+  const ProcessRun run = RunHost(args, folder.Path());
+  ASSERT_EQ(run.status, 0) << run.err;
+}
+
 TEST(Render, EveryPngLevelHoldsTheSameSamplesAndTheDefaultKeepsItsBytes) {
   TempFolder folder;
-  const auto render = [&](std::vector<std::string> level, const std::string& name) {
-    std::vector<std::string> args{"render", "--width", "301", "--height", "97", "-q", "-o", name};
-    args.insert(args.end(), level.begin(), level.end());
-    const ProcessRun run = RunHost(args, folder.Path());
-    ASSERT_EQ(run.status, 0) << run.err;
-  };
-  render({}, "default.png");
+  RenderAtLevel(folder, {}, "default.png");
   const PngPicture want = ReadPng(folder / "default.png");
   ASSERT_EQ(want.error, "");
   for (const char* level : {"0", "1", "6", "9"}) {
     SCOPED_TRACE(level);
     const std::string name = std::string("level") + level + ".png";
-    render({"--png-level", level}, name);
+    RenderAtLevel(folder, {"--png-level", level}, name);
     const PngPicture got = ReadPng(folder / name);
     ASSERT_EQ(got.error, "");
     EXPECT_TRUE(got.samples == want.samples);
   }
   EXPECT_TRUE(folder.Read("level6.png") == folder.Read("default.png"));
   EXPECT_GT(folder.Read("level0.png").size(), folder.Read("level9.png").size());
+}
+
+TEST(Render, EveryZipLevelHoldsTheExactValuesAndTheDefaultKeepsItsBytes) {
+  TempFolder folder;
+  RenderAtLevel(folder, {}, "default.exr");
+  for (const char* level : {"1", "4", "9"}) {
+    SCOPED_TRACE(level);
+    const std::string name = std::string("level") + level + ".exr";
+    RenderAtLevel(folder, {"--zip-level", level}, name);
+    ExpectExactRender(ReadExr(folder / name), WaveParams(), 301, 97);
+  }
+  EXPECT_TRUE(folder.Read("level4.exr") == folder.Read("default.exr"));
+  EXPECT_GT(folder.Read("level1.exr").size(), folder.Read("level9.exr").size());
 }
 
 // Past 4 MiB of rows a PNG is compressed in pieces on many threads: still the bytes of one
