@@ -45,6 +45,7 @@ ParallelDeflate::~ParallelDeflate() {
 }
 
 void ParallelDeflate::Work() {
+  Scratch scratch;
   std::unique_lock<std::mutex> lock(mutex);
   while (true) {
     work.wait(lock, [this] { return stopping || !waiting.empty(); });
@@ -52,15 +53,16 @@ void ParallelDeflate::Work() {
     Job* job = waiting.front();
     waiting.pop_front();
     lock.unlock();
-    Deflate(*job);
+    Deflate(*job, scratch);
     lock.lock();
     job->done = true;
     finished.notify_all();
   }
 }
 
-void ParallelDeflate::Deflate(Job& job) const {
-  Bytes input;
+void ParallelDeflate::Deflate(Job& job, Scratch& scratch) const {
+  Bytes &input = scratch.input, &output = scratch.output;
+  input.clear();
   z_stream z{};
   if (deflateInit2(&z, level, Z_DEFLATED, -WINDOW_BITS, MEMORY_LEVEL, strategy) != Z_OK) {
     job.error = "out of memory for compression";
@@ -72,7 +74,8 @@ void ParallelDeflate::Deflate(Job& job) const {
     job.length = input.size();
     job.adler = static_cast<std::uint32_t>(adler32_z(1, input.data(), input.size()));
     // Room for a slice stored and the flush's empty block; a longer piece grows it.
-    job.deflated.resize(deflateBound(&z, static_cast<uLong>(std::min(input.size(), SLICE))) + 16);
+    output.resize(std::max<std::size_t>(
+        output.size(), deflateBound(&z, static_cast<uLong>(std::min(input.size(), SLICE))) + 16));
     std::size_t in = 0, out = 0;
     while (true) {
       const std::size_t slice = std::min(input.size() - in, SLICE);
@@ -80,9 +83,9 @@ void ParallelDeflate::Deflate(Job& job) const {
       z.next_in = input.data() + in;
       z.avail_in = static_cast<uInt>(slice);
       do {
-        if (out == job.deflated.size()) job.deflated.resize(job.deflated.size() * 2);
-        const std::size_t room = std::min(job.deflated.size() - out, SLICE);
-        z.next_out = job.deflated.data() + out;
+        if (out == output.size()) output.resize(output.size() * 2);
+        const std::size_t room = std::min(output.size() - out, SLICE);
+        z.next_out = output.data() + out;
         z.avail_out = static_cast<uInt>(room);
         const int result = deflate(&z, lastSlice ? Z_SYNC_FLUSH : Z_NO_FLUSH);
         out += room - z.avail_out;
@@ -94,7 +97,7 @@ void ParallelDeflate::Deflate(Job& job) const {
       in += slice;
       if (lastSlice || !job.error.empty()) break;
     }
-    job.deflated.resize(out);
+    job.deflated.assign(output.data(), output.data() + out);
   } catch (const std::bad_alloc&) {
     job.error = "out of memory for compression";
   }
@@ -142,7 +145,7 @@ bool ParallelDeflate::Add(Piece piece) {
   auto job = std::make_unique<Job>();
   job->make = std::move(piece);
   if (workers.empty()) {
-    Deflate(*job);
+    Deflate(*job, callerScratch);
     job->done = true;
   }
   std::unique_lock<std::mutex> lock(mutex);

@@ -53,8 +53,14 @@ class HOST_API ParallelDeflate {
     bool done = false;
   };
 
+  // A piece's bytes and its deflated bytes as they are made, kept from piece to piece by the
+  // thread that deflates them, so that their pages are faulted in once.
+  struct Scratch {
+    Bytes input, output;
+  };
+
   void Work();
-  void Deflate(Job& job) const;
+  void Deflate(Job& job, Scratch& scratch) const;
   // Gives the sink the oldest job's bytes once it is done; false on failure.
   bool EmitOldest(std::unique_lock<std::mutex>& lock);
   bool Emit(const std::uint8_t* data, std::size_t size);
@@ -71,6 +77,7 @@ class HOST_API ParallelDeflate {
   std::condition_variable work, finished;
   std::deque<std::unique_ptr<Job>> jobs;  // in stream order, oldest first
   std::deque<Job*> waiting;               // not yet taken by a worker
+  Scratch callerScratch;                  // Deflate's on the caller's thread, with no workers
   bool stopping = false;
   std::vector<std::thread> workers;
 };

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -99,6 +100,43 @@ class ChunkWriter {
   std::vector<std::uint8_t> data;
 };
 
+// Blocks of packed rows of one size, each back here once the last piece made of it lets go,
+// for the next block: a fresh one would be faulted in page by page as its rows are written.
+class BlockPool {
+ public:
+  explicit BlockPool(std::size_t size) : size(size) {}
+  BlockPool(const BlockPool&) = delete;
+  BlockPool& operator=(const BlockPool&) = delete;
+
+  // Throws std::bad_alloc.
+  std::shared_ptr<std::uint8_t[]> Take() {
+    std::unique_ptr<std::uint8_t[]> block;
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      if (!spare.empty()) {
+        block = std::move(spare.back());
+        spare.pop_back();
+      }
+    }
+    if (!block) block.reset(new std::uint8_t[size]);
+    return {block.release(), [this](std::uint8_t* b) { Give(b); }};
+  }
+
+ private:
+  void Give(std::uint8_t* block) noexcept {
+    std::unique_ptr<std::uint8_t[]> owned(block);
+    const std::lock_guard<std::mutex> lock(mutex);
+    try {
+      spare.push_back(std::move(owned));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+
+  const std::size_t size;
+  std::mutex mutex;
+  std::vector<std::unique_ptr<std::uint8_t[]>> spare;
+};
+
 // A large picture, or any where the build has no libpng: the rows are filtered and compressed
 // here, in pieces on several threads, since libpng compresses on one. Rows are asked for on
 // this thread, in order, a few pieces' worth at a time, so that a source that makes them on
@@ -118,6 +156,8 @@ bool EncodeInPieces(PngOutput& output, const PngLayout& layout, const PngRowBloc
   const int perBlock = perPiece * std::min(threads, PNG_PIECES_PER_BLOCK);
   ChunkWriter chunks(output);
   if (!chunks.Start(layout)) return failed();
+  // Before the pieces, which give their blocks back as they go.
+  BlockPool blocks(rowBytes * static_cast<std::size_t>(std::min(perBlock, layout.height)));
   ParallelDeflate deflate(layout.level, Z_FILTERED, threads, PNG_PIECES_IN_FLIGHT,
                           [&chunks](const std::uint8_t* data, std::size_t size) {
                             return chunks.Add(data, size);
@@ -128,9 +168,8 @@ bool EncodeInPieces(PngOutput& output, const PngLayout& layout, const PngRowBloc
     const std::uint8_t* aboveRow = above.get();
     for (int first = 0; first < layout.height; first += perBlock) {
       const int blockRows = std::min(perBlock, layout.height - first);
-      // Every byte is the source's before any is read.
-      const std::shared_ptr<std::uint8_t[]> block(
-          new std::uint8_t[rowBytes * static_cast<std::size_t>(blockRows)]);
+      // Every byte of its rows is the source's before any is read.
+      const std::shared_ptr<std::uint8_t[]> block = blocks.Take();
       rows(first, blockRows, block.get());
       bool added = true;
       for (int y = 0; y < blockRows && added; y += perPiece) {
