@@ -6,13 +6,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/frame_buffer_samples.h"
 #include "app/frame_renderer.h"
 #include "bench/ratio_reporter.h"
 #include "bench/thread_counts.h"
+#include "standin/png_writer.h"
 #include "standin/renderer.h"
 #include "texture/lumatide.h"
 
@@ -53,6 +57,40 @@ void RenderToFile(benchmark::State& state, ImageFormat format, const char* exten
   texture->DeleteMe();
 }
 
+// The PNG file alone: the same picture, rendered and packed beforehand, filtered, compressed
+// and written; its rows are copied into the writer's blocks on the writer's thread.
+void PngAlone(benchmark::State& state) {
+  Lumatide* texture = new Lumatide();
+  const PngLayout layout{SIDE, SIDE, PngDepth::BITS_8, PngColor::RGBA, DEFAULT_PNG_LEVEL,
+                         static_cast<int>(state.range(0))};
+  const std::size_t rowBytes = layout.RowBytes();
+  std::vector<std::uint8_t> packed(rowBytes * SIDE);
+  {
+    const Renderer renderer(static_cast<int>(state.range(0)));
+    std::vector<ColorA> row(SIDE);
+    Renderer::Update(*texture, 0);
+    for (int y = 0; y < SIDE; ++y) {
+      renderer.RenderBand(*texture, SIDE, SIDE, y, 1, row.data());
+      PackFrameBufferChannels(&row[0].r, 4 * SIDE, 8, packed.data() + rowBytes * y);
+    }
+  }
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("lumatide-command-bench-" + std::to_string(getpid()) + ".png"))
+                               .string();
+  const PngRowBlocks rows = [&](int first, int count, std::uint8_t* out) {
+    std::memcpy(out, packed.data() + rowBytes * first, rowBytes * count);
+  };
+  for (auto _ : state) {
+    const PngWriteResult written = WritePng(path, layout, rows);
+    if (!written.ok) {
+      state.SkipWithError(written.error.c_str());
+      break;
+    }
+  }
+  std::filesystem::remove(path);
+  texture->DeleteMe();
+}
+
 void Png(benchmark::State& state) { RenderToFile(state, ImageFormat::PNG, ".png"); }
 void Exr(benchmark::State& state) { RenderToFile(state, ImageFormat::EXR, ".exr"); }
 
@@ -64,7 +102,8 @@ std::string Name(const char* what, int threads) {
 int main(int argc, char** argv) {
   std::vector<RatioReporter::Pair> pairs;
   const std::vector<int> counts = ThreadCounts();
-  for (auto [name, work] : {std::pair{"RenderAlone", &RenderAlone}, {"Png", &Png}, {"Exr", &Exr}}) {
+  for (auto [name, work] : {std::pair{"RenderAlone", &RenderAlone}, {"PngAlone", &PngAlone},
+                            {"Png", &Png}, {"Exr", &Exr}}) {
     auto* b = benchmark::RegisterBenchmark(name, work);
     b->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     for (int n : counts) b->Arg(n);
