@@ -26,7 +26,8 @@ constexpr int DEFAULT_PNG_LEVEL = 6;
 constexpr std::size_t PNG_ONE_STREAM_BYTES = std::size_t{4} << 20;
 constexpr std::size_t PNG_PIECE_BYTES = std::size_t{1} << 20;
 constexpr int PNG_PIECES_IN_FLIGHT = 24;
-// The pieces' rows asked for at once, at most, on as many threads.
+// The rows of at most this many pieces, one a thread, are asked of the source at once: enough
+// for a source that makes rows on threads of its own to share out.
 constexpr int PNG_PIECES_PER_BLOCK = 8;
 
 enum class PngDepth { BITS_8 = 8, BITS_16 = 16 };
