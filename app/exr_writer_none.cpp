@@ -10,6 +10,4 @@ bool WriteExr(ReplacingFile&, const std::string& path, const PictureOptions&, in
   return false;
 }
 
-int ExrBlockRows(ExrCompression) { return 1; }  // no blocks to line the bands up with
-
 void SetWriterThreads(int) {}  // no OpenEXR, no threads of its own

@@ -73,19 +73,6 @@ std::vector<std::pair<const char*, std::size_t>> ExrChannels(RenderChannel chann
 
 bool WritesExr() { return true; }
 
-int ExrBlockRows(ExrCompression c) {
-  switch (c) {
-    case ExrCompression::NONE:
-      return 1;
-    case ExrCompression::ZIP:
-      return 16;
-    case ExrCompression::PIZ:
-    case ExrCompression::DWAA:
-      break;
-  }
-  return 32;
-}
-
 bool WriteExr(ReplacingFile& file, const std::string& path, const PictureOptions& options,
               int width, int height, const PixelBands& pixels, std::string& error) {
   try {

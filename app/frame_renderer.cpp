@@ -102,23 +102,16 @@ FrameRenderer::FrameRenderer(int w, int h, int threads, const PictureOptions& op
     : width(w),
       height(h),
       threads(threads),
-      bandRows(rows > 0 ? std::min(rows, h) : 0),
+      bandRows(rows > 0 ? std::min(rows, h) : BandRows(w, h)),
       options(options),
       renderer(threads) {
   SetWriterThreads(threads);
 }
 
-int FrameRenderer::BandRows(int w, int h, int blockRows, int threads) {
+int FrameRenderer::BandRows(int w, int h) {
   const std::uint64_t row = static_cast<std::uint64_t>(std::max(w, 1)) * sizeof(ColorA);
   const std::uint64_t fit = PIXEL_BUDGET / 2 / BANDS / row;
-  const std::uint64_t all = static_cast<std::uint64_t>(std::max(h, 1));
-  if (fit >= all) return static_cast<int>(all);
-  for (const std::uint64_t group :
-       {static_cast<std::uint64_t>(std::max(blockRows, 1)) * std::max(threads, 1),
-        static_cast<std::uint64_t>(std::max(blockRows, 1))}) {
-    if (group <= fit) return static_cast<int>(fit / group * group);
-  }
-  return static_cast<int>(std::max<std::uint64_t>(fit, 1));
+  return static_cast<int>(std::clamp<std::uint64_t>(fit, 1, static_cast<std::uint64_t>(std::max(h, 1))));
 }
 
 std::uint64_t FrameRenderer::BytesFor(int w, int h) {
@@ -128,11 +121,6 @@ std::uint64_t FrameRenderer::BytesFor(int w, int h) {
 
 bool FrameRenderer::RenderToFile(TextureMap& map, TimeTick t, const std::string& path,
                                  ImageFormat format, std::string& error) {
-  if (bandRows == 0) {
-    bandRows = format == ImageFormat::EXR
-                   ? BandRows(width, height, ExrBlockRows(options.compression), threads)
-                   : BandRows(width, height);
-  }
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(bandRows);
   std::array<ColorA*, BANDS> buffers{};
   for (int k = 0; k < BANDS; ++k) {

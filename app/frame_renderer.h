@@ -17,15 +17,11 @@ class FrameRenderer {
   static constexpr std::uint64_t PIXEL_BUDGET = std::uint64_t{256} << 20;
   static constexpr int BANDS = 2;
 
-  // bandRows: the rows of a band; 0 for as many as PIXEL_BUDGET allows (for OpenEXR, lined up
-  // with its blocks and threads).
+  // bandRows: the rows of a band; 0 for as many as PIXEL_BUDGET allows.
   FrameRenderer(int width, int height, int threads, const PictureOptions& options = {},
                 int bandRows = 0);
-  // The rows of a band of a width x height frame within PIXEL_BUDGET. When the frame takes
-  // more than one band, a whole number of groups of blockRows x threads rows where one fits,
-  // else of blockRows rows: a writer that compresses blocks on threads threads, and waits for
-  // them all at the end of each band, then keeps every thread busy to the band's last round.
-  static int BandRows(int width, int height, int blockRows = 1, int threads = 1);
+  // The rows of a band of a width x height frame within PIXEL_BUDGET.
+  static int BandRows(int width, int height);
   // The memory the bands of a width x height frame take.
   static std::uint64_t BytesFor(int width, int height);
   // False with a one-line error when memory runs out or the file cannot be written.
@@ -33,8 +29,7 @@ class FrameRenderer {
                     std::string& error);
 
  private:
-  int width, height, threads;
-  int bandRows;  // 0 until the first render, which knows the file's format
+  int width, height, threads, bandRows;
   PictureOptions options;
   Renderer renderer;
   // The bands' pixels, allocated by the first render and never cleared: every pixel is

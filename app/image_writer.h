@@ -66,5 +66,3 @@ bool WriteImage(const std::string& path, ImageFormat format, const PictureOption
 
 // Threads OpenEXR compresses blocks on, for every later write; 1 compresses on the caller's.
 void SetWriterThreads(int threads);
-// The rows OpenEXR compresses as one block, on one of those threads, in a file of compression c.
-int ExrBlockRows(ExrCompression c);

@@ -99,23 +99,4 @@ TEST(BandRows, FillHalfTheBudgetWithWholeRows) {
   }
   EXPECT_EQ(FrameRenderer::BandRows(512, 512), 512);
 }
-
-// A frame of several bands gets bands of whole groups of blocks x threads rows, so that each
-// band's blocks keep all the writer's threads busy; whole blocks where a group does not fit.
-TEST(BandRows, LineUpWithTheWritersBlocksAndThreads) {
-  struct Case {
-    int width, height, blockRows, threads, rows;
-  };
-  for (const Case& c : std::vector<Case>{
-           {4096, 4096, 16, 15, 960},     // 1024 rows fit: 4 groups of 240
-           {4096, 4096, 16, 8, 1024},     // 8 groups of 128
-           {4096, 1000, 16, 15, 1000},    // one band: nothing to line up
-           {16384, 16384, 16, 15, 240},   // 256 fit: one group
-           {16384, 16384, 32, 16, 256},   // a group of 512 does not fit: 8 blocks
-           {65535, 65535, 100, 15, 64},   // not even a block fits: the rows that do
-       }) {
-    EXPECT_EQ(FrameRenderer::BandRows(c.width, c.height, c.blockRows, c.threads), c.rows)
-        << c.width << " x " << c.height << ", blocks of " << c.blockRows << " on " << c.threads;
-  }
-}
 }  // namespace
