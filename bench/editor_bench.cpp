@@ -18,6 +18,7 @@
 #include "app/editor_session.h"
 #include "app/plugin_texture.h"
 #include "bench/ratio_reporter.h"
+#include "tests/support/event_stream.h"
 
 namespace {
 constexpr int THREADS = 4;  // render threads, as on a small desktop
@@ -26,19 +27,16 @@ constexpr int THREADS = 4;  // render threads, as on a small desktop
 struct PictureWatch {
   std::mutex mutex;
   std::condition_variable arrived;
-  std::string pending;
+  EventStreamSplitter stream;
   long long newest = -1;
 
   bool Take(const char* data, std::size_t n) {
     const std::lock_guard lock(mutex);
-    pending.append(data, n);
-    for (std::size_t end; (end = pending.find("\n\n")) != std::string::npos;) {
-      const std::string event = pending.substr(0, end);
-      pending.erase(0, end + 2);
-      if (event.rfind("event: picture", 0) != 0) continue;
+    stream.Feed(data, n, [this](const std::string& event) {
+      if (event.rfind("event: picture", 0) != 0) return;
       const std::size_t at = event.find("\"change\":");
       if (at != std::string::npos) newest = std::max(newest, std::stoll(event.substr(at + 9)));
-    }
+    });
     arrived.notify_all();
     return true;
   }

@@ -148,8 +148,7 @@ bool EncodeInPieces(PngOutput& output, const PngLayout& layout, const PngRowBloc
     if (error.empty() && !output.file) error = "out of memory";
     return false;
   };
-  const std::size_t bpp = static_cast<std::size_t>(layout.Channels()) *
-                          (layout.depth == PngDepth::BITS_16 ? 2 : 1);
+  const std::size_t bpp = layout.PixelBytes();
   const std::size_t rowBytes = layout.RowBytes();
   const int perPiece = static_cast<int>(std::max<std::size_t>(1, PNG_PIECE_BYTES / rowBytes));
   const int threads = std::clamp(layout.threads, 1, PNG_PIECES_IN_FLIGHT - 1);

@@ -46,11 +46,11 @@ struct PngLayout {
   bool quick = false;
 
   int Channels() const { return static_cast<int>(color); }
-  // The bytes of a row as PNG stores it.
-  std::size_t RowBytes() const {
-    return static_cast<std::size_t>(width) * static_cast<std::size_t>(Channels()) *
-           (depth == PngDepth::BITS_16 ? 2 : 1);
+  // The bytes of a pixel, and of a row, as PNG stores them.
+  std::size_t PixelBytes() const {
+    return static_cast<std::size_t>(Channels()) * (depth == PngDepth::BITS_16 ? 2 : 1);
   }
+  std::size_t RowBytes() const { return static_cast<std::size_t>(width) * PixelBytes(); }
 };
 
 // Fills samples with row y: width pixels of Channels() samples each, each below 2^depth. It is

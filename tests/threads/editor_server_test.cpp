@@ -26,6 +26,7 @@
 #include "standin/renderer.h"
 #include "standin/undo_stack.h"
 #include "support/case_name.h"
+#include "support/event_stream.h"
 #include "support/png_picture.h"
 #include "support/temp_folder.h"
 #include "texture/lumatide_params.h"
@@ -506,20 +507,17 @@ struct Listener {
   std::condition_variable heard;
   std::vector<json> events;    // states
   std::vector<json> pictures;  // renders and previews
-  std::string pending;
+  EventStreamSplitter stream;
   bool stop = false;
 
   bool Take(const char* data, std::size_t n) {
     const std::lock_guard lock(mutex);
-    pending.append(data, n);
-    for (std::size_t end; (end = pending.find("\n\n")) != std::string::npos;) {
-      const std::string event = pending.substr(0, end);
-      pending.erase(0, end + 2);
+    stream.Feed(data, n, [this](const std::string& event) {
       const std::size_t at = event.find("data: ");
-      if (at == std::string::npos) continue;
+      if (at == std::string::npos) return;
       json parsed = json::parse(event.substr(at + 6));
       (event.rfind("event: picture", 0) == 0 ? pictures : events).push_back(std::move(parsed));
-    }
+    });
     heard.notify_all();
     return !stop;
   }
