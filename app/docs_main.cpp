@@ -4,9 +4,10 @@
 #include <fstream>
 #include <string>
 
-#include "app/bash_completion.h"
-#include "app/command_line.h"
-#include "app/manual_page.h"
+#include "app/cli/bash_completion.h"
+#include "app/cli/command_line.h"
+#include "app/commands/all_commands.h"
+#include "app/cli/manual_page.h"
 
 namespace {
 bool Write(const char* path, const std::string& text) {
@@ -24,6 +25,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: lumatide_host_docs MANPAGE COMPLETION\n");
     return 2;
   }
-  const CommandLine cli;
+  const AllCommands cli;
   return Write(argv[1], ManualPage(cli)) && Write(argv[2], BashCompletion(cli)) ? 0 : 1;
 }

@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/process_exit.h"
-#include "standin/signal_cleanup.h"
+#include "app/cli/command_line.h"
+#include "app/commands/all_commands.h"
+#include "app/cli/process_exit.h"
+#include "standin/files/signal_cleanup.h"
 
 int main(int argc, char** argv) {
   SignalCleanup::Install();
   return RunToExit(
       [&] {
-        CommandLine cli;
+        AllCommands cli;
         const CommandLine::Outcome outcome =
             cli.Parse(std::vector<std::string>(argv + 1, argv + argc));
         if (outcome.command) return outcome.command->Run();

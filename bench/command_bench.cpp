@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_buffer_samples.h"
-#include "app/frame_renderer.h"
+#include "app/output/frame_buffer_samples.h"
+#include "app/output/frame_renderer.h"
 #include "bench/ratio_reporter.h"
 #include "bench/thread_counts.h"
-#include "standin/png_writer.h"
-#include "standin/renderer.h"
+#include "standin/images/png_writer.h"
+#include "standin/images/plane_renderer.h"
 #include "texture/lumatide.h"
 
 namespace {
@@ -26,11 +26,11 @@ constexpr int SIDE = 4096;
 // The bands the command renders, one after another into the same buffers, and nothing else.
 void RenderAlone(benchmark::State& state) {
   Lumatide* texture = new Lumatide();
-  const Renderer renderer(static_cast<int>(state.range(0)));
+  const PlaneRenderer renderer(static_cast<int>(state.range(0)));
   const int rows = FrameRenderer::BandRows(SIDE, SIDE);
   std::vector<ColorA> band(static_cast<std::size_t>(SIDE) * rows);
   for (auto _ : state) {
-    Renderer::Update(*texture, 0);
+    PlaneRenderer::Update(*texture, 0);
     for (int first = 0; first < SIDE; first += rows) {
       renderer.RenderBand(*texture, SIDE, SIDE, first, std::min(rows, SIDE - first), band.data());
       benchmark::DoNotOptimize(band.data());
@@ -66,9 +66,9 @@ void PngAlone(benchmark::State& state) {
   const std::size_t rowBytes = layout.RowBytes();
   std::vector<std::uint8_t> packed(rowBytes * SIDE);
   {
-    const Renderer renderer(static_cast<int>(state.range(0)));
+    const PlaneRenderer renderer(static_cast<int>(state.range(0)));
     std::vector<ColorA> row(SIDE);
-    Renderer::Update(*texture, 0);
+    PlaneRenderer::Update(*texture, 0);
     for (int y = 0; y < SIDE; ++y) {
       renderer.RenderBand(*texture, SIDE, SIDE, y, 1, row.data());
       PackFrameBufferChannels(&row[0].r, 4 * SIDE, 8, packed.data() + rowBytes * y);

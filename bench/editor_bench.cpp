@@ -13,10 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "app/editor_pictures.h"
-#include "app/editor_server.h"
-#include "app/editor_session.h"
-#include "app/plugin_texture.h"
+#include "app/editor/editor_pictures.h"
+#include "app/editor/editor_server.h"
+#include "app/editor/editor_session.h"
+#include "app/loading/plugin_texture.h"
 #include "bench/ratio_reporter.h"
 #include "tests/support/event_stream.h"
 

@@ -8,7 +8,7 @@
 #include "bench/ratio_reporter.h"
 #include "bench/thread_counts.h"
 #include "bench/wave_baseline.h"
-#include "standin/renderer.h"
+#include "standin/images/plane_renderer.h"
 #include "texture/lumatide.h"
 
 namespace {
@@ -35,7 +35,7 @@ void BareFormula(benchmark::State& state) {
 void RenderOneThread(benchmark::State& state) {
   Lumatide* texture = new Lumatide();
   std::vector<ColorA> out(SIDE * SIDE);
-  const Renderer renderer(1);
+  const PlaneRenderer renderer(1);
   for (auto _ : state) {
     renderer.Render(*texture, 0, SIDE, SIDE, out.data());
     benchmark::DoNotOptimize(out.data());
@@ -48,7 +48,7 @@ void RenderOneThread(benchmark::State& state) {
 void RenderLarge(benchmark::State& state) {
   Lumatide* texture = new Lumatide();
   std::vector<ColorA> out(static_cast<std::size_t>(LARGE) * LARGE);
-  const Renderer renderer(static_cast<int>(state.range(0)));
+  const PlaneRenderer renderer(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     renderer.Render(*texture, 0, LARGE, LARGE, out.data());
     benchmark::DoNotOptimize(out.data());

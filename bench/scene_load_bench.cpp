@@ -9,8 +9,8 @@
 #include "bench/ratio_reporter.h"
 #include "host/shading_context.h"
 #include "plugin/lumatide_class_desc.h"
-#include "standin/built_in_class_desc.h"
-#include "standin/class_registry.h"
+#include "standin/maps/built_in_class_desc.h"
+#include "standin/objects/class_registry.h"
 #include "tests/support/scene_builder.h"
 
 namespace {

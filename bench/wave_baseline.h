@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/values.h"
-#include "standin/renderer.h"
+#include "standin/images/plane_renderer.h"
 
 struct Sample {
   float u, v;
@@ -18,7 +18,7 @@ inline std::vector<Sample> SampleGrid(int side) {
   grid.reserve(static_cast<std::size_t>(side) * side);
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
-      grid.push_back({Renderer::SampleU(x, side), Renderer::SampleV(y, side)});
+      grid.push_back({PlaneRenderer::SampleU(x, side), PlaneRenderer::SampleV(y, side)});
     }
   }
   return grid;

@@ -27,16 +27,17 @@
 #include "host/paramblock.h"
 #include "panel/lumatide_dlg.h"
 #include "resources/resource_ids.h"
-#include "standin/assert_report.h"
-#include "standin/checker_map.h"
-#include "standin/color_swatch_control.h"
-#include "standin/material_editor.h"
-#include "standin/module_resources.h"
-#include "standin/param_block.h"
-#include "standin/solid_map.h"
-#include "standin/spinner_control.h"
-#include "standin/undo_stack.h"
-#include "standin/window_system.h"
+#include "standin/base/assert_report.h"
+#include "standin/maps/checker_map.h"
+#include "standin/windowing/color_swatch_control.h"
+#include "standin/editor/material_editor.h"
+#include "standin/editor/panel_gesture.h"
+#include "standin/windowing/module_resources.h"
+#include "standin/objects/param_block.h"
+#include "standin/maps/solid_map.h"
+#include "standin/windowing/spinner_control.h"
+#include "standin/objects/undo_stack.h"
+#include "standin/windowing/window_system.h"
 #include "tests/support/panel_leftovers.h"
 #include "texture/lumatide.h"
 
@@ -125,10 +126,10 @@ class Session {
   }
   std::size_t Entries() const { return UndoStack::Instance().EntryNames().size(); }
 
-  void Click(int button) {
-    SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(button, 0),
-                 reinterpret_cast<LPARAM>(GetDlgItem(Page(), button)));
-  }
+  // Gestures go through the editor's one entry point, as the user's do.
+  void Spin(int i, const PanelGesture& g) { MakeGesture(Page(), SPINNER_IDS[i], g); }
+  void Pick(int i, const PanelGesture& g) { MakeGesture(Page(), SWATCH_IDS[i], g); }
+  void Click(int button) { MakeGesture(Page(), button, PanelGesture::Click()); }
 
   void Paint() {
     InvalidateRect(Page(), nullptr, FALSE);
@@ -187,34 +188,34 @@ class Session {
       case 0: {  // a spinner drag
         const int i = input.ConsumeIntegralInRange<int>(0, 3);
         const bool keep = input.ConsumeBool();
-        Do([&] { Spinner(i).Press(); });
+        Do([&] { Spin(i, PanelGesture::Press()); });
         const Params start = Block();
         for (int n = input.ConsumeIntegralInRange<int>(0, 6); n > 0; --n) {
           const int steps = input.ConsumeIntegralInRange<int>(-40, 40);
-          Do([&] { Spinner(i).Drag(steps); });
+          Do([&] { Spin(i, PanelGesture::Drag(steps)); });
         }
-        Do([&] { Spinner(i).Release(keep); });
+        Do([&] { Spin(i, PanelGesture::Release(keep)); });
         if (!keep) ExpectCancelled(start);
         break;
       }
       case 1: {  // a typed value
         const int i = input.ConsumeIntegralInRange<int>(0, 3);
         const std::string text = AnyText();
-        Do([&] { Spinner(i).EnterText(text); });
+        Do([&] { Spin(i, PanelGesture::Text(text)); });
         break;
       }
       case 2: {  // a press on a swatch, picks, a release
         const int i = input.ConsumeIntegralInRange<int>(0, 1);
         const bool keep = input.ConsumeBool();
-        Do([&] { Swatch(i).Press(); });
+        Do([&] { Pick(i, PanelGesture::Press()); });
         Params lastComplete = Block();
         for (int n = input.ConsumeIntegralInRange<int>(0, 4); n > 0; --n) {
           const bool complete = input.ConsumeBool();
           const DWORD color = AnyColor();
-          Do([&] { complete ? Swatch(i).CompletePick(color) : Swatch(i).Pick(color); });
+          Do([&] { Pick(i, PanelGesture::Pick(color, complete)); });
           if (complete) lastComplete = Block();
         }
-        Do([&] { Swatch(i).Release(keep); });
+        Do([&] { Pick(i, PanelGesture::Release(keep)); });
         if (!keep) ExpectCancelled(lastComplete);
         break;
       }
@@ -222,7 +223,7 @@ class Session {
         const int i = input.ConsumeIntegralInRange<int>(0, 1);
         const bool complete = input.ConsumeBool();
         const DWORD color = AnyColor();
-        Do([&] { complete ? Swatch(i).CompletePick(color) : Swatch(i).Pick(color); }, complete);
+        Do([&] { Pick(i, PanelGesture::Pick(color, complete)); }, complete);
         break;
       }
       case 4:

@@ -12,9 +12,9 @@
 #include "host/mtlbase.h"
 #include "host/shading_context.h"
 #include "plugin/lumatide_class_desc.h"
-#include "standin/built_in_class_desc.h"
-#include "standin/class_registry.h"
-#include "standin/scene_file.h"
+#include "standin/maps/built_in_class_desc.h"
+#include "standin/objects/class_registry.h"
+#include "standin/scene/scene_file.h"
 
 namespace scene_check {
 

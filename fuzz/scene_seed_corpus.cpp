@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "standin/checker_map.h"
-#include "standin/scene_file.h"
-#include "standin/solid_map.h"
-#include "standin/std_uvgen.h"
+#include "standin/maps/checker_map.h"
+#include "standin/scene/scene_file.h"
+#include "standin/maps/solid_map.h"
+#include "standin/maps/std_uvgen.h"
 #include "tests/support/scene_builder.h"
 #include "texture/lumatide.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "fuzz/scene_check.h"
-#include "standin/checker_map.h"
-#include "standin/param_block.h"
-#include "standin/solid_map.h"
-#include "standin/std_uvgen.h"
+#include "standin/maps/checker_map.h"
+#include "standin/objects/param_block.h"
+#include "standin/maps/solid_map.h"
+#include "standin/maps/std_uvgen.h"
 #include "texture/lumatide_identity.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);

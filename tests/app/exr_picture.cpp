@@ -1,4 +1,4 @@
-#include "exr_picture.h"
+#include "tests/app/exr_picture.h"
 
 #include <OpenEXR/ImfChannelList.h>
 #include <OpenEXR/ImfFrameBuffer.h>

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "panel_fixture.h"
-#include "standin/solid_map.h"
-#include "standin/viewport_display.h"
+#include "standin/maps/solid_map.h"
+#include "standin/images/viewport_display.h"
 #include "support/case_name.h"
 
 namespace panel_test {
@@ -49,10 +49,10 @@ class EditTest : public PanelTest {
 
 TEST_F(EditTest, SpinnerDragIsOneUndoEntryAndIsAnnouncedOnlyAfterTheRelease) {
   SpinnerControl& phase = Spinner(IDC_UX_PHASE_SPIN);
-  ASSERT_TRUE(phase.Press());
+  ASSERT_TRUE(Make(IDC_UX_PHASE_SPIN, PanelGesture::Press()));
   EXPECT_EQ(UndoStack::Instance().OpenHolds(), 1);
   for (int step = 0; step < 3; ++step) {
-    phase.Drag(1);
+    Make(IDC_UX_PHASE_SPIN, PanelGesture::Drag(1));
     EXPECT_EQ(texture->uxPhase, phase.GetFloatValue());
     EXPECT_EQ(BlockSpinnerValues()[0], phase.GetFloatValue()) << "stored at the panel's time";
   }
@@ -64,7 +64,7 @@ TEST_F(EditTest, SpinnerDragIsOneUndoEntryAndIsAnnouncedOnlyAfterTheRelease) {
   EXPECT_FALSE(PageWindow().paintPending);
 
   const std::size_t heardBefore = listener->changes.size();
-  ASSERT_TRUE(phase.Release(true));
+  ASSERT_TRUE(Make(IDC_UX_PHASE_SPIN, PanelGesture::Release(true)));
   EXPECT_EQ(listener->changes.size(), heardBefore + 1) << "one notification for the drag";
   EXPECT_EQ(listener->changes.back().openHolds, 0) << "announced once the drag's hold closed";
   ExpectNotifiedThenRefreshed(0);
@@ -100,58 +100,48 @@ class Gestures : public EditTest, public ::testing::WithParamInterface<GestureCa
  protected:
   void Perform(Gesture g) {
     switch (g) {
-      case Gesture::DRAG_UP: {
-        SpinnerControl& s = Spinner(IDC_UX_PHASE_SPIN);
-        s.Press();
-        s.Drag(3);
-        s.Release(true);
+      case Gesture::DRAG_UP:
+        Make(IDC_UX_PHASE_SPIN, PanelGesture::Press());
+        Make(IDC_UX_PHASE_SPIN, PanelGesture::Drag(3));
+        Make(IDC_UX_PHASE_SPIN, PanelGesture::Release(true));
         break;
-      }
-      case Gesture::DRAG_DOWN_BY_HUNDREDTHS: {
-        SpinnerControl& s = Spinner(IDC_VY_ITER_SPIN);
-        s.Press();
-        s.Drag(-2);
-        s.Release(true);
+      case Gesture::DRAG_DOWN_BY_HUNDREDTHS:
+        Make(IDC_VY_ITER_SPIN, PanelGesture::Press());
+        Make(IDC_VY_ITER_SPIN, PanelGesture::Drag(-2));
+        Make(IDC_VY_ITER_SPIN, PanelGesture::Release(true));
         break;
-      }
-      case Gesture::CANCELLED_DRAG: {
-        SpinnerControl& s = Spinner(IDC_VY_PHASE_SPIN);
-        s.Press();
-        s.Drag(5);
-        s.Release(false);
+      case Gesture::CANCELLED_DRAG:
+        Make(IDC_VY_PHASE_SPIN, PanelGesture::Press());
+        Make(IDC_VY_PHASE_SPIN, PanelGesture::Drag(5));
+        Make(IDC_VY_PHASE_SPIN, PanelGesture::Release(false));
         break;
-      }
       case Gesture::TYPED_VALUE:
-        Spinner(IDC_UX_ITER_SPIN).EnterText("0.25");
+        Make(IDC_UX_ITER_SPIN, PanelGesture::Text("0.25"));
         break;
       case Gesture::TYPED_ZERO_ITERATIONS:
-        Spinner(IDC_VY_ITER_SPIN).EnterText("0");
+        Make(IDC_VY_ITER_SPIN, PanelGesture::Text("0"));
         break;
       case Gesture::TYPED_ABOVE_MAXIMUM:
-        Spinner(IDC_UX_PHASE_SPIN).EnterText("250");
+        Make(IDC_UX_PHASE_SPIN, PanelGesture::Text("250"));
         break;
-      case Gesture::COLOR_PICK: {
-        ColorSwatchControl& s = Swatch(IDC_HIGH_SWATCH);
-        s.Press();
-        s.Pick(0x00102030);
-        s.Pick(0x00203040);
-        s.CompletePick(0x00405060);
-        s.Release(true);
+      case Gesture::COLOR_PICK:
+        Make(IDC_HIGH_SWATCH, PanelGesture::Press());
+        Make(IDC_HIGH_SWATCH, PanelGesture::Pick(0x00102030));
+        Make(IDC_HIGH_SWATCH, PanelGesture::Pick(0x00203040));
+        Make(IDC_HIGH_SWATCH, PanelGesture::Pick(0x00405060, true));
+        Make(IDC_HIGH_SWATCH, PanelGesture::Release(true));
         break;
-      }
       case Gesture::COLOR_DROPPED:
-        Swatch(IDC_LOW_SWATCH).CompletePick(0x00336699);
+        Make(IDC_LOW_SWATCH, PanelGesture::Pick(0x00336699, true));
         break;
       case Gesture::PICK_WITHOUT_PRESS:
-        Swatch(IDC_LOW_SWATCH).Pick(0x00AABBCC);
+        Make(IDC_LOW_SWATCH, PanelGesture::Pick(0x00AABBCC));
         break;
-      case Gesture::CANCELLED_PICK: {
-        ColorSwatchControl& s = Swatch(IDC_HIGH_SWATCH);
-        s.Press();
-        s.Pick(0x00102030);
-        s.Release(false);
+      case Gesture::CANCELLED_PICK:
+        Make(IDC_HIGH_SWATCH, PanelGesture::Press());
+        Make(IDC_HIGH_SWATCH, PanelGesture::Pick(0x00102030));
+        Make(IDC_HIGH_SWATCH, PanelGesture::Release(false));
         break;
-      }
     }
   }
 
@@ -260,7 +250,7 @@ TEST_F(EditTest, SwapExchangesTheInputsWithoutUndo) {
   texture->SetSubMap(0, map);
   const std::string crest = map->GetFullName().str();
   ASSERT_EQ(Text(IDC_HIGH_MAP), crest);
-  Spinner(IDC_UX_PHASE_SPIN).EnterText("3");
+  Make(IDC_UX_PHASE_SPIN, PanelGesture::Text("3"));
   UndoStack::Instance().Clear();
   const int materialChanges = editor->MaterialChangedCount();
   texture->GetDisplayHandle(0, viewport);

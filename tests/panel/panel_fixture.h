@@ -14,16 +14,17 @@
 #include "panel/lumatide_dlg.h"
 #include "plugin/lumatide_class_desc.h"
 #include "resources/resource_ids.h"
-#include "standin/assert_report.h"
-#include "standin/color_swatch_control.h"
-#include "standin/display_texture.h"
-#include "standin/material_editor.h"
-#include "standin/module_resources.h"
-#include "standin/param_block.h"
-#include "standin/spinner_control.h"
-#include "standin/undo_stack.h"
-#include "standin/uvgen_panel.h"
-#include "standin/window_system.h"
+#include "standin/base/assert_report.h"
+#include "standin/windowing/color_swatch_control.h"
+#include "standin/images/display_texture.h"
+#include "standin/editor/material_editor.h"
+#include "standin/editor/panel_gesture.h"
+#include "standin/windowing/module_resources.h"
+#include "standin/objects/param_block.h"
+#include "standin/windowing/spinner_control.h"
+#include "standin/objects/undo_stack.h"
+#include "standin/maps/uvgen_page.h"
+#include "standin/windowing/window_system.h"
 #include "support/panel_leftovers.h"
 #include "support/plugin_code.h"
 #include "texture/lumatide.h"
@@ -122,6 +123,11 @@ class PanelTest : public ::testing::Test {
 
   static int Pump() { return WindowSystem::Instance().PumpMessages(); }
   Window PageWindow() const { return *WindowSystem::Instance().Find(page); }
+  // A gesture on control id of the page, through the editor's one entry point; true when the
+  // control took it.
+  bool Make(int id, const PanelGesture& gesture) const {
+    return MakeGesture(page, id, gesture) == GestureResult::MADE;
+  }
   SpinnerControl& Spinner(int id) const { return *SpinnerControl::Find(GetDlgItem(page, id)); }
   ColorSwatchControl& Swatch(int id) const {
     return *ColorSwatchControl::Find(GetDlgItem(page, id));

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "panel_fixture.h"
-#include "standin/checker_map.h"
-#include "standin/dialog_template.h"
-#include "standin/solid_map.h"
-#include "standin/std_uvgen.h"
+#include "standin/maps/checker_map.h"
+#include "standin/windowing/dialog_template.h"
+#include "standin/maps/solid_map.h"
+#include "standin/maps/std_uvgen.h"
 #include "support/case_name.h"
 
 namespace panel_test {

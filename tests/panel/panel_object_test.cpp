@@ -5,8 +5,8 @@
 #include <string>
 
 #include "panel_fixture.h"
-#include "standin/solid_map.h"
-#include "standin/std_uvgen.h"
+#include "standin/maps/solid_map.h"
+#include "standin/maps/std_uvgen.h"
 #include "support/case_name.h"
 
 namespace panel_test {
@@ -42,7 +42,7 @@ TEST_F(PanelTest, CreatePanelShowsTheTexturesValuesOnTheEditorsPage) {
   ASSERT_EQ(editor->RollupPages().size(), 2u);
   EXPECT_EQ(editor->RollupPages()[0].title, "Coordinates");
   EXPECT_EQ(editor->RollupPages()[0].window,
-            dynamic_cast<UVGenPanel&>(*dlg->coordPanel).Page());
+            dynamic_cast<UVGenPage&>(*dlg->coordPanel).Page());
   EXPECT_EQ(editor->RollupPages()[1].title, "Lumatide Setup");
   EXPECT_EQ(editor->RollupPages()[1].window, page);
   EXPECT_EQ(GetWindowLongPtrA(page, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(dlg));
@@ -51,7 +51,7 @@ TEST_F(PanelTest, CreatePanelShowsTheTexturesValuesOnTheEditorsPage) {
   EXPECT_EQ(dlg->GetClassIdentity(), Class_ID(0x0AD22FBE, 0x44F54C8D));
   EXPECT_EQ(dlg->editorWindow, editor->Window());
   EXPECT_EQ(dlg->controlsValid, 0) << "the first paint reloads once more";
-  EXPECT_EQ(dynamic_cast<UVGenPanel&>(*dlg->coordPanel).GetTexture(), texture->coordGen);
+  EXPECT_EQ(dynamic_cast<UVGenPage&>(*dlg->coordPanel).GetTexture(), texture->coordGen);
 
   // Loading sets the controls without notification: no hold, no store, no message.
   EXPECT_TRUE(listener->changes.empty());
@@ -313,14 +313,14 @@ TEST_F(PanelTest, DeletePanelReleasesTheControlsAndTheWindowLeadsToNoPanel) {
   EditorPanel* panel = texture->CreatePanel(editor->Window(), &*editor);
   page = static_cast<LumatideDlg*>(panel)->panelWindow;
   // The texture's four, and one for each parameter of its coordinate generator.
-  EXPECT_EQ(SpinnerControl::LiveCount(), before.spinners + 4 + UVGenPanel::PARAM_COUNT);
+  EXPECT_EQ(SpinnerControl::LiveCount(), before.spinners + 4 + UVGenPage::PARAM_COUNT);
   EXPECT_EQ(ColorSwatchControl::LiveCount(), before.swatches + 2);
-  EXPECT_EQ(UVGenPanel::LiveCount(), before.coordPanels + 1);
+  EXPECT_EQ(UVGenPage::LiveCount(), before.coordPanels + 1);
 
   panel->DeletePanel();
   EXPECT_EQ(SpinnerControl::LiveCount(), before.spinners);
   EXPECT_EQ(ColorSwatchControl::LiveCount(), before.swatches);
-  EXPECT_EQ(UVGenPanel::LiveCount(), before.coordPanels);
+  EXPECT_EQ(UVGenPage::LiveCount(), before.coordPanels);
   EXPECT_EQ(texture->panel, nullptr);
   ASSERT_TRUE(WindowSystem::Instance().Exists(page)) << "the page is the editor's to remove";
   EXPECT_EQ(GetWindowLongPtrA(page, GWLP_USERDATA), 0);

@@ -7,13 +7,13 @@
 #include "host/hold.h"
 #include "host/paramblock.h"
 #include "resources/resource_ids.h"
-#include "standin/class_registry.h"
-#include "standin/color_swatch_control.h"
-#include "standin/material_editor.h"
-#include "standin/module_resources.h"
-#include "standin/spinner_control.h"
-#include "standin/undo_stack.h"
-#include "standin/window_system.h"
+#include "standin/objects/class_registry.h"
+#include "standin/windowing/color_swatch_control.h"
+#include "standin/editor/material_editor.h"
+#include "standin/windowing/module_resources.h"
+#include "standin/windowing/spinner_control.h"
+#include "standin/objects/undo_stack.h"
+#include "standin/windowing/window_system.h"
 
 namespace {
 

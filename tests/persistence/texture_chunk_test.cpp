@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "standin/chunk_reader.h"
-#include "standin/chunk_writer.h"
+#include "standin/files/chunk_reader.h"
+#include "standin/files/chunk_writer.h"
 #include "support/case_name.h"
 #include "support/texture_fixture.h"
 

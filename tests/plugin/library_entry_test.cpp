@@ -13,8 +13,8 @@
 
 #include "host/mtlbase.h"
 #include "host/paramblock.h"
-#include "standin/class_registry.h"
-#include "standin/window_system.h"
+#include "standin/objects/class_registry.h"
+#include "standin/windowing/window_system.h"
 #include "support/lumatide_library.h"
 #include "support/temp_folder.h"
 

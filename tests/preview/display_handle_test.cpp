@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "preview_fixture.h"
-#include "standin/bitmap16.h"
-#include "standin/viewport_display.h"
+#include "standin/images/bitmap16.h"
+#include "standin/images/viewport_display.h"
 #include "support/case_name.h"
 #include "support/host_mocks.h"
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "standin/bitmap_manager.h"
-#include "standin/display_texture.h"
+#include "standin/images/bitmap_manager.h"
+#include "standin/images/display_texture.h"
 #include "support/counting_allocator.h"
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/wave_formula.h"
+#include "tests/app/wave_formula.h"
 #include "host/float_convert.h"
 #include "support/case_name.h"
 #include "support/host_mocks.h"

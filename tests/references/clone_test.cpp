@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "host/shading_context.h"
-#include "standin/checker_map.h"
-#include "standin/param_block.h"
-#include "standin/remap_dir.h"
-#include "standin/solid_map.h"
-#include "standin/std_uvgen.h"
+#include "standin/maps/checker_map.h"
+#include "standin/objects/param_block.h"
+#include "standin/objects/remap_dir.h"
+#include "standin/maps/solid_map.h"
+#include "standin/maps/std_uvgen.h"
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"
 

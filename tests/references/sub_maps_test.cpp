@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
-#include "standin/checker_map.h"
-#include "standin/param_block.h"
-#include "standin/solid_map.h"
+#include "standin/maps/checker_map.h"
+#include "standin/objects/param_block.h"
+#include "standin/maps/solid_map.h"
 #include "support/case_name.h"
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "standin/module_resources.h"
+#include "standin/windowing/module_resources.h"
 #include "support/little_endian.h"
 #include "tests/resources/plugin_module.h"
 

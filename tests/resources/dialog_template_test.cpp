@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "standin/dialog_template.h"
-#include "standin/module_resources.h"
+#include "standin/windowing/dialog_template.h"
+#include "standin/windowing/module_resources.h"
 #include "tests/resources/plugin_module.h"
 
 namespace resource_test {

@@ -1,6 +1,6 @@
 // Resource lookup through a module's handle: in lumatide.DLT, in a program that links the
 // plug-in's code, and its misses; a module whose file changed on disk after loading.
-#include "standin/module_resources.h"
+#include "standin/windowing/module_resources.h"
 
 #include <elf.h>
 #include <gtest/gtest.h>

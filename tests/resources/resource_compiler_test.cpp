@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/module_resources.h"
+#include "standin/windowing/module_resources.h"
 #include "support/child_process.h"
 #include "support/little_endian.h"
 #include "support/temp_folder.h"

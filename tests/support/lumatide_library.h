@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/class_desc.h"
-#include "standin/class_registry.h"
+#include "standin/objects/class_registry.h"
 
 // Use as ASSERT_NO_FATAL_FAILURE(ExpectTheLumatideLibrary(*lib)): lib->classes[0] is then
 // the descriptor.

@@ -6,17 +6,17 @@
 #include <string>
 
 #include "host/reference.h"
-#include "standin/color_swatch_control.h"
-#include "standin/display_texture.h"
-#include "standin/spinner_control.h"
-#include "standin/uvgen_panel.h"
-#include "standin/window_system.h"
+#include "standin/windowing/color_swatch_control.h"
+#include "standin/images/display_texture.h"
+#include "standin/windowing/spinner_control.h"
+#include "standin/maps/uvgen_page.h"
+#include "standin/windowing/window_system.h"
 
 struct PanelLiveCounts {
   std::size_t windows = WindowSystem::Instance().WindowCount();
   long spinners = SpinnerControl::LiveCount();
   long swatches = ColorSwatchControl::LiveCount();
-  long coordPanels = UVGenPanel::LiveCount();
+  long coordPanels = UVGenPage::LiveCount();
   long handles = DisplayTexture::LiveCount();
   long objects = Animatable::LiveCount();
 

@@ -1,7 +1,7 @@
 #pragma once
 // For programs that link the plug-in's code itself rather than loading lumatide.DLT.
 #include "host/winapi.h"
-#include "standin/module_resources.h"
+#include "standin/windowing/module_resources.h"
 
 extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, void* reserved) noexcept;
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "host/reference.h"
-#include "standin/chunk_writer.h"
-#include "standin/param_block.h"
-#include "standin/scene_file.h"
-#include "standin/std_uvgen.h"
+#include "standin/files/chunk_writer.h"
+#include "standin/objects/param_block.h"
+#include "standin/scene/scene_file.h"
+#include "standin/maps/std_uvgen.h"
 #include "texture/lumatide.h"
 #include "texture/lumatide_identity.h"
 

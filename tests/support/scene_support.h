@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "plugin/lumatide_class_desc.h"
-#include "standin/built_in_class_desc.h"
-#include "standin/checker_map.h"
-#include "standin/class_registry.h"
-#include "standin/param_block.h"
-#include "standin/scene_file.h"
+#include "standin/maps/built_in_class_desc.h"
+#include "standin/maps/checker_map.h"
+#include "standin/objects/class_registry.h"
+#include "standin/objects/param_block.h"
+#include "standin/scene/scene_file.h"
 #include "host/shading_context.h"
-#include "standin/solid_map.h"
-#include "standin/std_uvgen.h"
+#include "standin/maps/solid_map.h"
+#include "standin/maps/std_uvgen.h"
 #include "texture/lumatide.h"
 
 namespace scene_test {

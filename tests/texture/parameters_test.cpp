@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "standin/param_block.h"
+#include "standin/objects/param_block.h"
 #include "support/case_name.h"
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_renderer.h"
-#include "app/plugin_texture.h"
+#include "app/output/frame_renderer.h"
+#include "app/loading/plugin_texture.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 

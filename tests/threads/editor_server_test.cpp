@@ -1,7 +1,7 @@
 // The editor's server, driven by an HTTP client as a browser would: who is let in, what is
 // refused and how, gestures reaching the texture through its panel's controls, and every
 // open event stream hearing of a change.
-#include "app/editor_server.h"
+#include "app/editor/editor_server.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -19,12 +19,12 @@
 #include <mutex>
 #include <thread>
 
-#include "app/dib_image.h"
-#include "app/editor_session.h"
-#include "app/image_writer.h"
-#include "app/plugin_texture.h"
-#include "standin/renderer.h"
-#include "standin/undo_stack.h"
+#include "app/drawing/dib_image.h"
+#include "app/editor/editor_session.h"
+#include "app/output/frame_buffer_samples.h"
+#include "app/loading/plugin_texture.h"
+#include "standin/images/plane_renderer.h"
+#include "standin/objects/undo_stack.h"
 #include "support/case_name.h"
 #include "support/event_stream.h"
 #include "support/png_picture.h"
@@ -684,7 +684,7 @@ TEST_F(EditorPicturesTest, TheRenderShowsEachStateAndThePreviewFollowsFinishedGe
 
   // The render is the texture as the renderer sees it, as a frame buffer stores it.
   std::vector<ColorA> expected(static_cast<std::size_t>(EDITOR_RENDER_SIZE) * EDITOR_RENDER_SIZE);
-  Renderer(1).Render(plugin.Map(), 0, EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE, expected.data());
+  PlaneRenderer(1).Render(plugin.Map(), 0, EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE, expected.data());
   ASSERT_EQ(render3.samples.size(), expected.size() * 3);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     ASSERT_EQ(render3.samples[3 * i], FrameBufferChannel(expected[i].r)) << "pixel " << i;

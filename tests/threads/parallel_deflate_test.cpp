@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/parallel_deflate.h"
+#include "standin/images/parallel_deflate.h"
 
 namespace {
 using Bytes = ParallelDeflate::Bytes;

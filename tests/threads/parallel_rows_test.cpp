@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "standin/parallel_rows.h"
+#include "standin/images/parallel_rows.h"
 
 namespace {
 struct Share {

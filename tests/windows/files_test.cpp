@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/winapi.h"
-#include "standin/png_writer.h"
+#include "standin/images/png_writer.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 #include "tests/windows/png_chunks.h"

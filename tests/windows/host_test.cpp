@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/exit_status.h"
+#include "app/cli/exit_status.h"
 #include "host/winapi.h"
 #include "support/temp_folder.h"
 #include "tests/support/linux_render.h"

@@ -7,8 +7,8 @@
 
 #include "host/class_desc.h"
 #include "host/mtlbase.h"
-#include "standin/class_registry.h"
-#include "standin/custom_controls_log.h"
+#include "standin/objects/class_registry.h"
+#include "standin/windowing/custom_controls_log.h"
 #include "support/lumatide_library.h"
 #include "tests/windows/plugin_dll.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "host/mtlbase.h"
-#include "standin/class_registry.h"
-#include "standin/module_resources.h"
-#include "standin/renderer.h"
+#include "standin/objects/class_registry.h"
+#include "standin/windowing/module_resources.h"
+#include "standin/images/plane_renderer.h"
 #include "tests/support/linux_render.h"
 #include "tests/windows/plugin_dll.h"
 
@@ -41,7 +41,7 @@ TEST_F(WindowsPlugin, RendersTheDefaultsAsTheLinuxBuildDoes) {
   ASSERT_NE(map, nullptr);
   constexpr int N = LINUX_RENDER_SIDE;
   std::vector<ColorA> out(N * N);
-  Renderer(2).Render(*map, 0, N, N, out.data());
+  PlaneRenderer(2).Render(*map, 0, N, N, out.data());
   float worst = 0.0f;
   for (int i = 0; i < N * N; ++i) {
     const RenderedRgb& want = LINUX_RENDER[i];

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/standin/page_sequence.h"
+#include "tests/standin/windowing/page_sequence.h"
 
 namespace {
 // Every message that reaches a window procedure of this thread, with its nesting: sent ones

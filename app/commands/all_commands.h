@@ -1,0 +1,8 @@
+#pragma once
+// lumatide-host's command line: the one list of its commands, platform by platform.
+#include "app/cli/command_line.h"
+
+class AllCommands : public CommandLine {
+ public:
+  AllCommands();
+};

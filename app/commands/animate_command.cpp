@@ -1,0 +1,86 @@
+#include "app/commands/animate_command.h"
+
+#include "app/cli/exit_status.h"
+#include "app/output/frame_renderer.h"
+#include "app/options/options.h"
+#include "app/output/output_path.h"
+#include "app/output/progress.h"
+#include "standin/files/replacing_file.h"
+
+const CommandHelp& AnimateCommand::Help() const {
+  static const CommandHelp HELP{
+      "Render a range of frames of the texture to numbered image files.",
+      "Make pictures",
+      {{"frames 0 to 29 of the defaults, lumatide_0000.png to lumatide_0029.png", "animate"},
+       {"two seconds of a moving wave, 256 x 256, into the folder frames",
+        "animate --frames 0..59 -s 256 --key ux-phase@0=0 --key ux-phase@9600=6.2832 "
+        "-o 'frames/wave_%04d.png'"}},
+      "Frame f is rendered at time f x 4800 / fps ticks (--fps, 30 frames a second by "
+      "default: 160 ticks a frame), each with its own "
+      "UpdateCache, as 'render' renders one picture. Progress goes to stderr: a bar with "
+      "frames done, rate and time left on a terminal, a line per frame otherwise."};
+  return HELP;
+}
+
+// Every frame must have a time, and its file name fit what its folder allows; the longest
+// number is that of the first or the last frame.
+std::string AnimateCommand::Check() const {
+  if (std::string problem = render.Check(); !problem.empty()) return problem;
+  TimeTick t = 0;
+  for (const int f : {frames.first, frames.last}) {
+    if (!FrameTicks(f, texture.FramesPerSecond(), t)) {
+      return "--frames: " + BeyondTimeLine(FrameAtRate(f, texture.FramesPerSecond()));
+    }
+  }
+  ImageFormat format;
+  ImageFormatOf(pattern.PathOf(frames.first), format);
+  if (std::string problem = picture.Check(format); !problem.empty()) return problem;
+  if (std::string problem = texture.Check(); !problem.empty()) return problem;
+  const std::string a = pattern.PathOf(frames.first), b = pattern.PathOf(frames.last);
+  const bool firstLonger = a.size() >= b.size();
+  std::string why;
+  if (PathFits(firstLonger ? a : b, why)) return "";
+  return "--out: the name of frame " + std::to_string(firstLonger ? frames.first : frames.last) +
+         " cannot be formed: " + why;
+}
+
+void AnimateCommand::Define(CLI::App& app) {
+  Bind(app, options::OUT_FRAMES, pattern);
+  render.Define(app);
+  picture.Define(app);
+  Bind(app, options::FRAMES, frames);
+  texture.Define(app);
+}
+
+int AnimateCommand::Run() {
+  std::string error;
+  ImageFormat format;
+  ImageFormatOf(pattern.PathOf(frames.first), format);
+  // One check of the first frame's path: the rest share its folder, or meet the same checks
+  // as they are written.
+  if (!ReplacingFile::Check(pattern.PathOf(frames.first), error)) {
+    return Fail("animate", EXIT_RUNTIME, error);
+  }
+
+  if (!render.CheckMemory(error)) return Fail("animate", EXIT_RUNTIME, error);
+  PluginTexture plugin;
+  if (const int status = texture.MakeTexture(plugin, error)) {
+    return Fail("animate", status, error);
+  }
+  FrameRenderer renderer(render.Width(), render.Height(), render.Threads(), picture.Options());
+  Progress progress(frames.last - frames.first + 1, Progress::StyleFor(render.Quiet(), stderr),
+                    stderr);
+  progress.Start();
+  for (int f = frames.first; f <= frames.last; ++f) {
+    const std::string path = pattern.PathOf(f);
+    TimeTick t = 0;
+    FrameTicks(f, texture.FramesPerSecond(), t);  // in range: Check saw to it
+    if (!renderer.RenderToFile(plugin.Map(), t, path, format, error)) {
+      progress.Finish();
+      return Fail("animate", EXIT_RUNTIME, error);
+    }
+    progress.FrameDone(f, path);
+  }
+  progress.Finish();
+  return 0;
+}

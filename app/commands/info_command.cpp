@@ -1,0 +1,104 @@
+#include "app/commands/info_command.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/cli/exit_status.h"
+#include "app/loading/object_json.h"
+#include "app/options/options.h"
+#include "app/loading/parameter_values.h"
+#include "app/loading/plugin_location.h"
+#include "app/loading/plugin_texture.h"
+#include "host/mtlbase.h"
+#include "host/paramblock.h"
+#include "standin/objects/class_registry.h"
+#include "standin/base/printable_text.h"
+#include "standin/scene/scene_file.h"
+
+namespace {
+void PrintBlock(const char* title, IParamBlock* block) {
+  if (!block) return;
+  std::printf("    %s: %d\n", title, block->NumParams());
+  for (const ParameterRecord& r : ReadParameters(*block)) {
+    std::printf("      %d  %-10s %-15s %s\n", r.index, r.name.c_str(),
+                r.dimension.empty() ? "-" : r.dimension.c_str(), ValueText(r.value).c_str());
+  }
+}
+
+// The texture's own parameters, then its coordinate generator's (--offset, --tiling, --angle).
+void PrintParameters(ReferenceTarget* object) {
+  PrintBlock("parameters", PluginTexture::ParametersOf(*object));
+  PrintBlock("coordinates", PluginTexture::MappingOf(*object));
+}
+
+// A new texture of each texture-map class, which the caller deletes; none for other classes.
+ReferenceTarget* NewTexture(ClassDesc& desc, std::string& error) {
+  if (desc.SuperClassCode() != TEXMAP_CLASS_CODE) return nullptr;
+  ReferenceTarget* object = desc.CreateInstance(0);
+  if (!object) error = std::string("class \"") + desc.DisplayName() + "\" could not create a texture";
+  return object;
+}
+}  // namespace
+
+const CommandHelp& InfoCommand::Help() const {
+  static const CommandHelp HELP{
+      "Describe the plug-in: its library, its classes and its texture's parameters.",
+      "Describe",
+      {{"the plug-in this program finds: see --plugin for where it looks", "info"},
+       {"another build of the plug-in", "info --plugin ../other/lumatide.DLT"},
+       {"the same for a script", "info --json"}},
+      "The library is loaded through the class registry, as the host loads it; one texture of "
+      "each texture-map class is created and its parameters listed with their dimensions and "
+      "values at time 0, colors as --set takes them (linear R,G,B) and as sRGB hex."};
+  return HELP;
+}
+
+void InfoCommand::Define(CLI::App& app) {
+  Bind(app, options::PLUGIN, pluginPath);
+  Bind(app, options::JSON, json);
+}
+
+int InfoCommand::Run() {
+  ClassRegistry registry;
+  std::string error;
+  PluginPlace place;
+  const ClassRegistry::Library* lib = LoadPlugin(registry, pluginPath, place, error);
+  if (!lib) return Fail("info", EXIT_RUNTIME, error);
+  if (json) {
+    nlohmann::ordered_json classes = nlohmann::ordered_json::array();
+    for (ClassDesc* desc : lib->classes) {
+      nlohmann::ordered_json c = ClassJson(*desc);
+      if (ReferenceTarget* texture = NewTexture(*desc, error)) {
+        c["objects"] = ObjectsJson(SceneFile::Objects(texture), registry);
+        texture->DeleteMe();
+      } else if (!error.empty()) {
+        return Fail("info", EXIT_RUNTIME, error);
+      }
+      classes.push_back(c);
+    }
+    const nlohmann::ordered_json out = {{"program", ProgramJson()},
+                                {"library", LibraryJson(*lib, place)},
+                                {"classes", classes}};
+    std::fputs(JsonText(out).c_str(), stdout);
+    return 0;
+  }
+  std::printf("library:     %s\n", Printable(lib->path).c_str());
+  std::printf("found:       %s\n", FoundText(place).c_str());
+  std::printf("description: %s\n", lib->description.c_str());
+  std::printf("version:     %u\n", static_cast<unsigned>(lib->version));
+  std::printf("classes:     %zu\n", lib->classes.size());
+  for (ClassDesc* desc : lib->classes) {
+    const Class_ID id = desc->ClassIdentity();
+    std::printf("  class \"%s\"\n", desc->DisplayName());
+    std::printf("    class id:    (0x%08X, 0x%08X)\n", static_cast<unsigned>(id.PartA()),
+                static_cast<unsigned>(id.PartB()));
+    std::printf("    super class: 0x%X\n", desc->SuperClassCode());
+    std::printf("    category:    %s\n", desc->CategoryName());
+    ReferenceTarget* texture = NewTexture(*desc, error);
+    if (!texture && !error.empty()) return Fail("info", EXIT_RUNTIME, error);
+    if (!texture) continue;
+    PrintParameters(texture);
+    texture->DeleteMe();
+  }
+  return 0;
+}

@@ -1,0 +1,75 @@
+#include "app/editor/editor_pictures.h"
+
+#include <new>
+
+#include "app/output/frame_buffer_samples.h"
+#include "standin/images/png_writer.h"
+
+namespace {
+// The fastest zlib level and one filter: the pictures cross the loopback once and are not kept.
+PngLayout QuickRgb(int width, int height) {
+  PngLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.level = 1;
+  layout.quick = true;
+  return layout;
+}
+}  // namespace
+
+EditorPictures::EditorPictures(int threads) : renderer(threads) {}
+
+bool EditorPictures::Capture(TextureMap& map, TimeTick t, std::string& error) {
+  try {
+    pixels.resize(static_cast<std::size_t>(EDITOR_RENDER_SIZE) * EDITOR_RENDER_SIZE);
+  } catch (const std::bad_alloc&) {
+    error = "no memory for the editor's render";
+    return false;
+  }
+  renderer.Render(map, t, EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE, pixels.data());
+  // Held until the panel's refresh discards it, so a drag shows the preview of its start, as
+  // a viewport would.
+  const DWORD_PTR handle = map.GetDisplayHandle(t, viewport);
+  auto image = viewport.Image(handle);
+  previewImage = image ? std::move(*image) : DisplayImage();
+  return true;
+}
+
+bool EditorPictures::Encode(std::vector<std::uint8_t>& render, std::vector<std::uint8_t>& preview,
+                            std::string& error) const {
+  const PngLayout renderLayout = QuickRgb(EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE);
+  const PngWriteResult r = EncodePng(
+      renderLayout,
+      [this](int y, std::uint16_t* samples) {
+        const ColorA* p = pixels.data() + static_cast<std::size_t>(y) * EDITOR_RENDER_SIZE;
+        for (int x = 0; x < EDITOR_RENDER_SIZE; ++x, ++p) {
+          *samples++ = FrameBufferChannel(p->r);
+          *samples++ = FrameBufferChannel(p->g);
+          *samples++ = FrameBufferChannel(p->b);
+        }
+      },
+      render);
+  if (!r.ok) {
+    error = r.error;
+    return false;
+  }
+  const int w = previewImage.width, h = previewImage.height;
+  if (w <= 0 || h <= 0) {  // a handle without pixels: the viewport shows no texture
+    preview.clear();
+    return true;
+  }
+  const PngLayout previewLayout = QuickRgb(w, h);
+  const PngWriteResult p = EncodePng(
+      previewLayout,
+      [this, w](int y, std::uint16_t* samples) {
+        const BMM_Color_64* q = previewImage.pixels.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x, ++q) {
+          *samples++ = q->r >> 8;
+          *samples++ = q->g >> 8;
+          *samples++ = q->b >> 8;
+        }
+      },
+      preview);
+  if (!p.ok) error = p.error;
+  return p.ok;
+}

@@ -1,0 +1,366 @@
+#include "app/editor/editor_session.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <optional>
+
+#include "app/drawing/dib_image.h"
+#include "app/editor/editor_pictures.h"
+#include "app/editor/folder_file.h"
+#include "app/output/frame_renderer.h"
+#include "app/output/image_writer.h"
+#include "app/loading/parameter_values.h"
+#include "host/custom_controls.h"
+#include "host/paramblock.h"
+#include "standin/editor/panel_gesture.h"
+#include "standin/windowing/color_swatch_control.h"
+#include "standin/windowing/module_resources.h"
+#include "standin/images/png_writer.h"
+#include "standin/files/replacing_file.h"
+#include "standin/scene/scene_file.h"
+#include "standin/windowing/spinner_control.h"
+#include "standin/objects/undo_stack.h"
+#include "standin/windowing/window_system.h"
+
+using nlohmann::json;
+
+namespace {
+json Rect(const RECT& r) {
+  return {{"x", r.left}, {"y", r.top}, {"width", r.right - r.left}, {"height", r.bottom - r.top}};
+}
+
+json RgbJson(DWORD packed) {
+  return json::array({packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF});
+}
+
+// A color as [r, g, b] with whole channels 0 to 255, packed as the swatches keep it.
+std::optional<DWORD> Packed(const json& color) {
+  if (!color.is_array() || color.size() != 3) return std::nullopt;
+  DWORD packed = 0;
+  for (int i = 0; i < 3; ++i) {
+    const json& c = color[static_cast<std::size_t>(i)];
+    if (!c.is_number_integer()) return std::nullopt;
+    const auto v = c.get<long long>();
+    if (v < 0 || v > 255) return std::nullopt;
+    packed |= static_cast<DWORD>(v) << (8 * i);
+  }
+  return packed;
+}
+
+// The member of an object, if it has one of the kind asked.
+const json* Member(const json& object, const char* name, json::value_t kind) {
+  const auto it = object.find(name);
+  if (it == object.end()) return nullptr;
+  if (it->type() == kind) return &*it;
+  // Whole numbers arrive as either kind of integer.
+  if (kind == json::value_t::number_integer && it->is_number_integer()) return &*it;
+  return nullptr;
+}
+}  // namespace
+
+EditorSession::EditorSession(PluginTexture& plugin, std::string folder)
+    : plugin(plugin),
+      folder(std::move(folder)),
+      editor([this](HINSTANCE m, std::uint16_t type, std::uint16_t id) {
+        module = m;
+        return FindModuleResource(m, type, id);
+      }) {}
+
+EditorSession::~EditorSession() {
+  editor.CloseTexture();
+}
+
+bool EditorSession::Open(std::string& error) {
+  if (!editor.OpenTexture(&plugin.Map()) || editor.RollupPages().empty()) {
+    error = "the texture opened no panel page";
+    if (!editor.LastError().empty()) error += ": " + editor.LastError();
+    return false;
+  }
+  // Pages are painted when first shown, and the panel loads its controls then.
+  for (const MaterialEditor::RollupPage& page : editor.RollupPages()) {
+    InvalidateRect(page.window, nullptr, TRUE);
+  }
+  WindowSystem::Instance().PumpMessages();
+  return true;
+}
+
+json EditorSession::State() const {
+  const WindowSystem& ws = WindowSystem::Instance();
+  json pages = json::array();
+  for (const MaterialEditor::RollupPage& page : editor.RollupPages()) {
+    const std::optional<Window> window = ws.Find(page.window);
+    if (!window) continue;
+    json controls = json::array();
+    for (HWND child : window->children) {
+      const std::optional<Window> c = ws.Find(child);
+      if (!c) continue;
+      json control = {{"id", c->id},
+                      {"class", c->className},
+                      {"text", c->text},
+                      {"style", c->style},
+                      {"rect", Rect(c->rect)}};
+      if (c->titleResource) control["bitmap"] = *c->titleResource;
+      if (SpinnerControl* s = SpinnerControl::Find(child)) {
+        control["value"] = s->GetFloatValue();
+        control["minimum"] = s->Minimum();
+        control["maximum"] = s->Maximum();
+        control["scale"] = s->Scale();
+        const std::optional<Window> edit = ws.Find(s->EditWindow());
+        if (edit) control["edit"] = edit->id;
+      }
+      if (ColorSwatchControl* s = ColorSwatchControl::Find(child)) {
+        control["color"] = RgbJson(s->GetColor());
+        control["name"] = s->Name();
+      }
+      controls.push_back(std::move(control));
+    }
+    const RECT& r = window->rect;
+    pages.push_back({{"title", page.title},
+                     {"width", r.right - r.left},
+                     {"height", r.bottom - r.top},
+                     {"controls", std::move(controls)}});
+  }
+  json state = {{"pages", std::move(pages)},
+                {"maps", EDITOR_MAP_CHOICES},
+                {"time", const_cast<MaterialEditor&>(editor).GetCurrentTime()},
+                {"animate", AnimateMode()},
+                {"keys", Keys()}};
+  state.update(UndoState());
+  return state;
+}
+
+json EditorSession::Keys() const {
+  json keys = json::array();
+  IParamBlock* block = plugin.Parameters();
+  if (!block) return keys;
+  for (const ParameterRecord& p : ReadParameters(*block)) {
+    if (p.keys.empty()) continue;
+    json times = json::array();
+    for (const ParameterRecord::Key& k : p.keys) times.push_back(k.time);
+    keys.push_back({{"name", p.name}, {"times", std::move(times)}});
+  }
+  return keys;
+}
+
+std::string EditorSession::SetTime(const json& request) {
+  if (!request.is_object()) return "the time must be a JSON object";
+  const json* time = Member(request, "time", json::value_t::number_integer);
+  const json* animate = Member(request, "animate", json::value_t::boolean);
+  if (request.contains("time") && !time) return "\"time\" must be a whole number of ticks";
+  if (request.contains("animate") && !animate) return "\"animate\" must be true or false";
+  if (time) {
+    const auto t = time->get<long long>();
+    if (t < std::numeric_limits<TimeTick>::min() || t > std::numeric_limits<TimeTick>::max()) {
+      return "\"time\" must lie on the host's time line, " +
+             std::to_string(std::numeric_limits<TimeTick>::min()) + " to " +
+             std::to_string(std::numeric_limits<TimeTick>::max()) + " ticks";
+    }
+    if (UndoStack::Instance().OpenHolds() > 0) return "a gesture is under way: finish it first";
+    editor.SetCurrentTime(static_cast<TimeTick>(t));
+  }
+  if (animate) SetAnimateMode(animate->get<bool>());
+  // The panel follows the time at its next paint.
+  WindowSystem::Instance().PumpMessages();
+  return "";
+}
+
+json EditorSession::UndoState() const {
+  const UndoStack& undo = UndoStack::Instance();
+  return {{"undo", undo.EntryNames()}, {"redo", undo.RedoNames()}};
+}
+
+std::string EditorSession::FileOf(const json& request, std::string& error) const {
+  const json* name = request.is_object() ? Member(request, "name", json::value_t::string) : nullptr;
+  if (!name) {
+    error = "\"name\" must be a file name";
+    return "";
+  }
+  std::string path;
+  return FileInFolder(folder, name->get<std::string>(), path, error) ? path : "";
+}
+
+std::string EditorSession::Save(const json& request) {
+  std::string error;
+  const std::string path = FileOf(request, error);
+  if (path.empty()) return error;
+  if (!ReplacingFile::Check(path, error)) return error;
+  if (!SceneFile::Save(&plugin.Map(), path, error)) return error;
+  return "";
+}
+
+std::string EditorSession::Export(const json& request) {
+  std::string error;
+  const std::string path = FileOf(request, error);
+  if (path.empty()) return error;
+  ImageFormat format;
+  if (!ImageFormatOf(path, format)) return "name a .png or an .exr picture";
+  FrameRenderer renderer(EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE, 1);
+  if (!renderer.RenderToFile(plugin.Map(), editor.GetCurrentTime(), path, format, error)) {
+    return error;
+  }
+  return "";
+}
+
+std::string EditorSession::Undo() { return Step(&MaterialEditor::Undo, "undo"); }
+
+std::string EditorSession::Redo() { return Step(&MaterialEditor::Redo, "redo"); }
+
+std::string EditorSession::Step(std::optional<std::string> (MaterialEditor::*step)(),
+                                const char* what) {
+  if (UndoStack::Instance().OpenHolds() > 0) return "a gesture is under way: finish it first";
+  if (!(editor.*step)()) return std::string("there is nothing to ") + what;
+  // The restored values reach the panel as outside changes: it reloads at its next paint.
+  WindowSystem::Instance().PumpMessages();
+  return "";
+}
+
+bool EditorSession::BitmapPng(int id, std::vector<std::uint8_t>& png, std::string& error) const {
+  DibImage image;
+  if (!image.Load(module, id, error)) return false;
+  PngLayout layout;
+  layout.width = image.Width();
+  layout.height = image.Height();
+  const PngWriteResult made = EncodePng(
+      layout,
+      [&image](int y, std::uint16_t* samples) {
+        for (int x = 0; x < image.Width(); ++x) {
+          const Rgb c = image.At(x, y);
+          *samples++ = c.r;
+          *samples++ = c.g;
+          *samples++ = c.b;
+        }
+      },
+      png);
+  if (!made.ok) error = made.error;
+  return made.ok;
+}
+
+std::string EditorSession::Choose(const json& edit) {
+  const json* slot = Member(edit, "slot", json::value_t::number_integer);
+  const json* kind = Member(edit, "map", json::value_t::string);
+  if (!slot) return "\"slot\" must be the slot a map button offered";
+  if (!offered || slot->get<long long>() != *offered) {
+    return "no map button offered slot " + slot->dump() + ": click the button first";
+  }
+  std::string choices;
+  for (const char* c : EDITOR_MAP_CHOICES) choices += std::string(choices.empty() ? "" : ", ") + c;
+  if (!kind) return "\"map\" must be one of " + choices;
+  const std::string& k = kind->get_ref<const std::string&>();
+  TextureMap* map = nullptr;
+  if (k != "none") {
+    const auto known = std::find(std::begin(EDITOR_MAP_CHOICES), std::end(EDITOR_MAP_CHOICES), k);
+    if (known == std::end(EDITOR_MAP_CHOICES)) return "no map \"" + k + "\": choose " + choices;
+    map = plugin.CreateMap(k);
+    if (!map) return "the host could not make a " + k + " map";
+  }
+  if (!editor.AssignSubMap(*offered, map)) {
+    if (map) map->DeleteMe();
+    return "the texture has no slot " + std::to_string(*offered);
+  }
+  offered.reset();
+  WindowSystem::Instance().PumpMessages();
+  return "";
+}
+
+HWND EditorSession::Page(const json& edit, std::string& error) const {
+  const json* page = Member(edit, "page", json::value_t::number_integer);
+  if (!page) {
+    error = "\"page\" must be a page number";
+    return nullptr;
+  }
+  const auto index = page->get<long long>();
+  if (index < 0 || index >= static_cast<long long>(editor.RollupPages().size())) {
+    error = "no page " + std::to_string(index);
+    return nullptr;
+  }
+  return editor.RollupPages()[static_cast<std::size_t>(index)].window;
+}
+
+std::string EditorSession::Apply(const json& edit, json& offer) {
+  if (!edit.is_object()) return "an edit must be a JSON object";
+  const json* choose = Member(edit, "gesture", json::value_t::string);
+  if (choose && *choose == "choose") return Choose(edit);
+  std::string error;
+  HWND page = Page(edit, error);
+  if (!page) return error;
+  const json* id = Member(edit, "control", json::value_t::number_integer);
+  const json* gesture = Member(edit, "gesture", json::value_t::string);
+  if (!id) return "\"control\" must be a control id";
+  if (!gesture) return "\"gesture\" must be a text";
+  const auto controlId = id->get<long long>();
+  HWND control = controlId >= 0 && controlId <= 0xFFFF
+                     ? WindowSystem::Instance().Child(page, static_cast<int>(controlId))
+                     : nullptr;
+  if (!control) return "no control " + std::to_string(controlId) + " on that page";
+  const std::string& g = gesture->get_ref<const std::string&>();
+
+  PanelGesture made;
+  const ControlKind kind = ControlKindOf(control);
+  if (kind == ControlKind::SPINNER) {
+    if (g == "press") {
+      made = PanelGesture::Press();
+    } else if (g == "drag") {
+      const json* steps = Member(edit, "steps", json::value_t::number_integer);
+      if (!steps) return "\"steps\" must be a whole number";
+      const auto n = steps->get<long long>();
+      if (n < -MAX_DRAG_STEPS || n > MAX_DRAG_STEPS) {
+        return "\"steps\" must be within -" + std::to_string(MAX_DRAG_STEPS) + " and " +
+               std::to_string(MAX_DRAG_STEPS);
+      }
+      made = PanelGesture::Drag(static_cast<int>(n));
+    } else if (g == "release") {
+      const json* keep = Member(edit, "keep", json::value_t::boolean);
+      made = PanelGesture::Release(keep ? keep->get<bool>() : true);
+    } else if (g == "text") {
+      const json* text = Member(edit, "text", json::value_t::string);
+      if (!text) return "\"text\" must be a text";
+      made = PanelGesture::Text(text->get<std::string>());
+    } else {
+      return "a spinner takes press, drag, release or text, not \"" + g + "\"";
+    }
+  } else if (kind == ControlKind::SWATCH) {
+    if (g == "press") {
+      made = PanelGesture::Press();
+    } else if (g == "pick") {
+      const auto it = edit.find("color");
+      const std::optional<DWORD> color = it == edit.end() ? std::nullopt : Packed(*it);
+      if (!color) return "\"color\" must be [r, g, b], each a whole number from 0 to 255";
+      const json* complete = Member(edit, "complete", json::value_t::boolean);
+      made = PanelGesture::Pick(*color, complete && complete->get<bool>());
+    } else if (g == "release") {
+      const json* keep = Member(edit, "keep", json::value_t::boolean);
+      made = PanelGesture::Release(keep ? keep->get<bool>() : true);
+    } else {
+      return "a swatch takes press, pick or release, not \"" + g + "\"";
+    }
+  } else if (kind == ControlKind::BUTTON && g == "click") {
+    made = PanelGesture::Click();
+  } else {
+    return "control " + std::to_string(controlId) + " takes no \"" + g + "\"";
+  }
+  const std::size_t offers = editor.OfferedSlots().size();
+  const bool taken = MakeGesture(page, static_cast<int>(controlId), made) == GestureResult::MADE;
+  if (kind == ControlKind::SPINNER && !taken) {
+    if (made.kind == PanelGesture::TEXT) return "not a number: the field shows the value again";
+    return "a spinner's " + g + " needs a press first";
+  }
+  if (kind == ControlKind::SWATCH && made.kind == PanelGesture::RELEASE && !taken) {
+    return "a swatch's release needs a press first";
+  }
+  if (kind == ControlKind::BUTTON) {
+    // A map button posts its request to the editor: delivered here, it offers a slot, whose
+    // choice the page asks the user for.
+    WindowSystem::Instance().PumpMessages();
+    offered.reset();
+    if (editor.OfferedSlots().size() > offers) {
+      offered = editor.OfferedSlots().back();
+      offer = {{"slot", *offered},
+               {"name", editor.Texture()->GetSubTexmapSlotName(*offered).str()},
+               {"choices", EDITOR_MAP_CHOICES}};
+    }
+  }
+  // What the gesture posted (repaints, reloads) is delivered before anyone looks again.
+  WindowSystem::Instance().PumpMessages();
+  return "";
+}

@@ -1,0 +1,39 @@
+#include "app/editor/folder_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "standin/base/printable_text.h"
+
+bool FileInFolder(const std::string& folder, const std::string& name, std::string& path,
+                  std::string& error) {
+  const std::string quoted = QuotedName(name);
+  if (name.empty() || name == "." || name == "..") {
+    error = "give a file name, not " + quoted;
+    return false;
+  }
+  for (const unsigned char c : name) {
+    if (c == '/') {
+      error = quoted + " is a path: give only a file name, for a file in the editor's folder";
+      return false;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      error = quoted + " holds a control character";
+      return false;
+    }
+  }
+  if (name.size() > NAME_MAX) {
+    error = "the name is longer than " + std::to_string(NAME_MAX) + " bytes";
+    return false;
+  }
+  path = folder + "/" + name;
+  struct stat info {};
+  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    error = quoted + " is a symlink: the editor writes only the folder's own files";
+    return false;
+  }
+  return true;
+}

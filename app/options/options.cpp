@@ -1,0 +1,428 @@
+#include "app/options/options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <limits>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/output/exr_writer.h"
+#include "app/output/image_writer.h"
+#include "app/cli/number_text.h"
+#include "app/output/output_path.h"
+
+namespace {
+using Whole = std::numeric_limits<int>;
+const char* const TIME_FORMS = "a time: whole ticks T, frames Nf or seconds Xs (1600, 10f, 0.5s)";
+
+// How every output file is written, as each --out says.
+#define REPLACING                                                                           \
+  "Written under a temporary name and renamed into place once complete; a symlink is "     \
+  "followed and the file it names replaced, keeping its mode; a folder, device, FIFO or " \
+  "socket is refused."
+
+const char* const VALUE_FORMS = "a number, a color R,G,B or a hex color #RRGGBB";
+
+// The images this build writes, by extension: OpenEXR only where it has the library.
+std::string ImageEndings() {
+  return WritesExr() ? "ending in .png or .exr" : "ending in .png (this build writes no OpenEXR)";
+}
+
+bool WritableImage(const std::string& path) {
+  ImageFormat format;
+  return ImageFormatOf(path, format) && (format == ImageFormat::PNG || WritesExr());
+}
+
+ValueRule<std::string> ImageFile() {
+  return {"a file name " + ImageEndings(),
+          [](const std::string& text, std::string& value, Mismatch&) {
+            if (!WritableImage(text)) return false;
+            value = text;
+            return true;
+          }};
+}
+
+ValueRule<std::string> PngFile() {
+  return {"a file name ending in .png", [](const std::string& text, std::string& value, Mismatch&) {
+            if (ExtensionOf(text) != ".png") return false;
+            value = text;
+            return true;
+          }};
+}
+
+ValueRule<FramePattern> FrameFiles() {
+  return {"a file name with one frame number (%d, or %0Nd for N digits; %% for a percent "
+          "sign) " + ImageEndings(),
+          [](const std::string& text, FramePattern& value, Mismatch&) {
+            std::string error;
+            return value.Parse(text, error) && WritableImage(value.PathOf(0));
+          }};
+}
+
+ValueRule<FrameRange> Frames() {
+  return {"a frame range A..B of whole numbers",
+          [](const std::string& text, FrameRange& value, Mismatch& mismatch) {
+            const auto dots = text.find("..");
+            std::int64_t a = 0, b = 0;
+            if (dots == std::string::npos ||
+                !ParseInteger(text.substr(0, dots), Whole::min(), Whole::max(), a) ||
+                !ParseInteger(text.substr(dots + 2), Whole::min(), Whole::max(), b)) {
+              return false;
+            }
+            if (a > b) {
+              mismatch.expected = "a frame range A..B with A not after B";
+              return false;
+            }
+            value = {static_cast<int>(a), static_cast<int>(b)};
+            return true;
+          }};
+}
+
+// The value of --set or --key: a number, a color R,G,B, or a hex color read as sRGB.
+bool ParseParameterValue(const std::string& text, ParameterEdit& edit, Mismatch& mismatch) {
+  edit.text = text;
+  Color c;
+  if (ParseFloat(text, edit.values[0])) {
+    edit.count = 1;
+    return true;
+  }
+  const bool hex = !text.empty() && text[0] == '#';
+  if (hex ? ParseHexColor(text, c) : ParseColor(text, c)) {
+    edit.count = 3;
+    edit.values[0] = c.r, edit.values[1] = c.g, edit.values[2] = c.b;
+    return true;
+  }
+  mismatch = {hex ? "a hex color #RGB or #RRGGBB" : VALUE_FORMS, text};
+  return false;
+}
+
+ValueRule<ParameterEdit> ParameterSetting() {
+  return {std::string("NAME=VALUE, VALUE ") + VALUE_FORMS,
+          [](const std::string& text, ParameterEdit& edit, Mismatch& mismatch) {
+            const auto equals = text.find('=');
+            if (equals == std::string::npos || equals == 0) return false;
+            edit.name = text.substr(0, equals);
+            return ParseParameterValue(text.substr(equals + 1), edit, mismatch);
+          }};
+}
+
+ValueRule<ParameterEdit> ParameterKey() {
+  return {std::string("NAME@TIME=VALUE, TIME in ticks T, frames Nf or seconds Xs, VALUE ") +
+              VALUE_FORMS,
+          [](const std::string& text, ParameterEdit& edit, Mismatch& mismatch) {
+            const auto equals = text.find('=');
+            const auto at = text.rfind('@', equals);
+            if (equals == std::string::npos || at == std::string::npos || at == 0) return false;
+            edit.name = text.substr(0, at);
+            edit.isKey = true;
+            edit.whenText = text.substr(at + 1, equals - at - 1);
+            if (!ParseTimeText(edit.whenText, edit.when)) {
+              mismatch = {TIME_FORMS, edit.whenText};
+              return false;
+            }
+            return ParseParameterValue(text.substr(equals + 1), edit, mismatch);
+          }};
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+ValueRule<TimeSpec> Time() {
+  return {TIME_FORMS, [](const std::string& text, TimeSpec& value, Mismatch&) {
+            return ParseTimeText(text, value);
+          }};
+}
+
+ValueRule<int> FrameRate() {
+  return {"a whole number of frames a second that divides " + std::to_string(TICKS_PER_SECOND) +
+              " (24, 25, 30, 60, ...)",
+          [](const std::string& text, int& value, Mismatch&) {
+            std::int64_t n = 0;
+            if (!ParseInteger(text, 1, TICKS_PER_SECOND, n) || !IsFrameRate(n)) return false;
+            value = static_cast<int>(n);
+            return true;
+          }};
+}
+
+// One of a few words, each naming a value.
+template <class T>
+ValueRule<T> OneOf(const std::string& expected, std::vector<std::pair<std::string, T>> words) {
+  return {expected, [words = std::move(words)](const std::string& text, T& value, Mismatch&) {
+            for (const auto& [word, v] : words) {
+              if (Lower(text) == word) {
+                value = v;
+                return true;
+              }
+            }
+            return false;
+          }};
+}
+
+ValueRule<float> Number() {
+  return {"a number",
+          [](const std::string& text, float& value, Mismatch&) { return ParseFloat(text, value); }};
+}
+
+// "U,V": two finite numbers, each above 0 when positive is set.
+ValueRule<Vector2> Pair(bool positive) {
+  return {positive ? "U,V, two numbers above 0" : "U,V, two numbers",
+          [positive](const std::string& text, Vector2& value, Mismatch&) {
+            const auto comma = text.find(',');
+            if (comma == std::string::npos || !ParseFloat(text.substr(0, comma), value.x) ||
+                !ParseFloat(text.substr(comma + 1), value.y)) {
+              return false;
+            }
+            return !positive || (value.x > 0.0f && value.y > 0.0f);
+          }};
+}
+
+ValueRule<MapEdit> SubMap() {
+  return {"SLOT=KIND, SLOT high or low, KIND checker, solid, lumatide or none",
+          [](const std::string& text, MapEdit& edit, Mismatch&) {
+            const auto equals = text.find('=');
+            if (equals == std::string::npos) return false;
+            const std::string slot = Lower(text.substr(0, equals));
+            edit.kind = Lower(text.substr(equals + 1));
+            edit.slot = slot == "high" ? 0 : slot == "low" ? 1 : -1;
+            return edit.slot >= 0 && (edit.kind == "checker" || edit.kind == "solid" ||
+                                      edit.kind == "lumatide" || edit.kind == "none");
+          }};
+}
+}  // namespace
+
+namespace options {
+using G = OptionGroup;
+
+const OptionDef<std::string> OUT_IMAGE{
+    {"--out", 'o', "FILE", G::OUTPUT,
+     "the image to write, its format by its extension: .png (8 bits a sample, 16 with --depth "
+     "16, each clamped to [0, 1], as a frame buffer holds it) or .exr (32-bit float, exactly "
+     "what the texture gave, unclamped; 16-bit with --half). " REPLACING},
+    ImageFile(),
+    "lumatide.png"};
+
+const OptionDef<FramePattern> OUT_FRAMES{
+    {"--out", 'o', "PATTERN", G::OUTPUT,
+     "the files to write: %04d stands for the frame number (%d unpadded, %0Nd for N digits), "
+     "%% for a percent sign; .png or .exr as for 'render'. " REPLACING},
+    FrameFiles(),
+    FramePattern::Of("lumatide_%04d.png"),
+    "lumatide_%04d.png"};
+
+const OptionDef<std::string> OUT_PREVIEW{
+    {"--out", 'o', "FILE", G::OUTPUT, "the 16-bit PNG to write. " REPLACING},
+    PngFile(),
+    "lumatide_preview.png"};
+
+const OptionDef<std::string> OUT_PANEL{
+    {"--out", 'o', "FILE", G::OUTPUT, "the 8-bit PNG to write. " REPLACING},
+    PngFile(),
+    "lumatide_panel.png"};
+
+const OptionDef<int> SIZE{
+    {"--size", 's', "N", G::OUTPUT, "a square picture of N x N pixels"}, WholeNumber(1, MAX_SIDE), 512};
+
+const OptionDef<int> WIDTH{
+    {"--width", 0, "W", G::OUTPUT, "the picture's width in pixels (instead of --size)"},
+    WholeNumber(1, MAX_SIDE),
+    512};
+
+const OptionDef<int> HEIGHT{
+    {"--height", 0, "H", G::OUTPUT, "the picture's height in pixels (instead of --size)"},
+    WholeNumber(1, MAX_SIDE),
+    512};
+
+const OptionDef<int> PREVIEW_SIZE{
+    {"--size", 's', "N", G::OUTPUT, "the preview's side in pixels, as a viewport asks for it"},
+    WholeNumber(1, MAX_PREVIEW_SIDE),
+    64};
+
+const OptionDef<int> PANEL_SCALE{
+    {"--scale", 0, "N", G::OUTPUT, "picture pixels per screen pixel"}, WholeNumber(1, MAX_PANEL_SCALE), 2};
+
+const OptionDef<std::string> PANEL_FONT{
+    {"--font", 0, "FILE", G::OUTPUT, "the font to draw text with (from fonts-dejavu-core by default)"},
+    AnyText("a font file"),
+    DEFAULT_FONT};
+
+const FlagDef QUIET{{"--quiet", 'q', "", G::OUTPUT, "print nothing but errors"}};
+
+const OptionDef<RenderChannel> CHANNEL{
+    {"--channel", 0, "KIND", G::OUTPUT,
+     "what to render: color (EvaluateColor), mono (EvaluateMono: a gray PNG, an OpenEXR Y "
+     "channel) or bump (EvaluateBump as a tangent-space normal map: a PNG RGB with 0.5 at flat, "
+     "+X right and +Y up; in OpenEXR the raw gradient in R and G, 1 in B)"},
+    OneOf<RenderChannel>("color, mono or bump", {{"color", RenderChannel::COLOR},
+                                                 {"mono", RenderChannel::MONO},
+                                                 {"bump", RenderChannel::BUMP}}),
+    RenderChannel::COLOR,
+    "color"};
+
+const OptionDef<float> BUMP_SCALE{
+    {"--bump-scale", 0, "S", G::OUTPUT,
+     "--channel bump: multiply the gradient by S (a negative S turns the relief inside out)"},
+    Number(),
+    1.0f,
+    "1"};
+
+const OptionDef<bool> NORMAL_Y_DOWN{
+    {"--normal-y", 0, "up|down", G::OUTPUT,
+     "--channel bump: which way the normal map's +Y points in the picture; down for tools that "
+     "expect green to grow downwards"},
+    OneOf<bool>("up or down", {{"up", false}, {"down", true}}),
+    false,
+    "up"};
+
+const OptionDef<int> DEPTH{{"--depth", 0, "BITS", G::OUTPUT, "PNG: 8 or 16 bits a sample"},
+                           OneOf<int>("8 or 16", {{"8", 8}, {"16", 16}}),
+                           8};
+
+const FlagDef SRGB{{"--srgb", 0, "", G::OUTPUT,
+                    "PNG: encode the linear values as sRGB on the way into the file, as image "
+                    "viewers expect of a picture to look at. Off by default: the file holds "
+                    "the linear values, as a renderer expects of a texture to read back"}};
+
+const FlagDef HALF{{"--half", 0, "", G::OUTPUT,
+                    "OpenEXR: 16-bit half floats, each value rounded to the nearest half"}};
+
+const OptionDef<ExrCompression> COMPRESSION{
+    {"--compression", 0, "KIND", G::OUTPUT,
+     "OpenEXR: none, zip (lossless), piz (lossless, for noisy pictures) or dwaa (lossy for "
+     "half channels, small files)"},
+    OneOf<ExrCompression>("none, zip, piz or dwaa", {{"none", ExrCompression::NONE},
+                                                     {"zip", ExrCompression::ZIP},
+                                                     {"piz", ExrCompression::PIZ},
+                                                     {"dwaa", ExrCompression::DWAA}}),
+    ExrCompression::ZIP,
+    "zip"};
+
+const FlagDef JSON{{"--json", 0, "", G::OUTPUT,
+                    "print JSON for scripts instead of text (its schema is in the README)"}};
+
+const OptionDef<int> PORT{
+    {"--port", 0, "N", G::OUTPUT, "the port to serve the editor on, on 127.0.0.1 only"},
+    WholeNumber(0, MAX_PORT),
+    0,
+    "a free port"};
+
+const FlagDef NO_BROWSER{{"--no-browser", 0, "", G::OUTPUT,
+                          "only print the editor's address; do not open it in a browser"}};
+
+const OptionDef<std::string> PLUGIN{
+    {"--plugin", 0, "PATH", G::TEXTURE, "the plug-in library to load; without it, the one LUMATIDE_PLUGIN names, else the one "
+     "installed in ../lib/lumatide/ from this program's folder, else the one beside this program"},
+    AnyText("a plug-in file"),
+    "",
+    ""};
+
+const OptionDef<std::string> SCENE{
+    {"--scene", 0, "FILE", G::TEXTURE,
+     "start from the texture saved in FILE by 'scene save' instead of a new one; --set, "
+     "--key and --map then change it"},
+    AnyText("a scene file"),
+    "",
+    ""};
+
+const OptionDef<ParameterEdit> SET{
+    {"--set", 0, "NAME=VALUE", G::TEXTURE,
+     "set a parameter, at time 0 (repeatable). NAME as 'info' lists it, in any case, with or "
+     "without spaces or dashes (ux-phase, \"UX Phase\"); high and low name the two colors. "
+     "A color is R,G,B from 0 to 1 (linear), or #RRGGBB or #RGB in sRGB, converted to linear."},
+    ParameterSetting(),
+    {},
+    ""};
+
+const OptionDef<ParameterEdit> KEY{
+    {"--key", 0, "NAME@TIME=VALUE", G::TEXTURE,
+     "add an animation key (repeatable) at TIME: T ticks, Nf frames at --fps or Xs seconds "
+     "(ux-phase@0=0, ux-phase@1s=6.28, high@10f=1,0,0); values are linear between keys and "
+     "hold still before the first and after the last"},
+    ParameterKey(),
+    {},
+    ""};
+
+const OptionDef<MapEdit> MAP{
+    {"--map", 0, "SLOT=KIND", G::TEXTURE,
+     "give the high or low input a new sub-map: checker, solid or lumatide (another Lumatide "
+     "texture), each with its defaults; none removes it"},
+    SubMap(),
+    {},
+    ""};
+
+const OptionDef<Vector2> OFFSET{
+    {"--offset", 0, "U,V", G::TEXTURE,
+     "move the texture: its coordinates are u + U and v + V (so 0.5,0 shifts the pattern left "
+     "by half a tile); the coordinate generator's Offset U and Offset V, at time 0, animated "
+     "with --key offset-u@TIME=U"},
+    Pair(false),
+    {},
+    "0,0"};
+
+const OptionDef<Vector2> TILING{
+    {"--tiling", 0, "U,V", G::TEXTURE,
+     "repeat the texture U times across and V times up the picture; Tiling U and Tiling V"},
+    Pair(true),
+    {1.0f, 1.0f},
+    "1,1"};
+
+const OptionDef<float> ANGLE{
+    {"--angle", 0, "DEGREES", G::TEXTURE,
+     "turn the coordinates about the map's centre (0.5, 0.5) by DEGREES counter-clockwise, so "
+     "the pattern turns clockwise; Angle, kept in radians and shown in degrees"},
+    Number(),
+    0.0f,
+    "0"};
+
+const FlagDef SEAMLESS{{"--seamless", 0, "", G::TEXTURE,
+                        "make the picture tile in both directions: UX Iter and VY Iter snap to "
+                        "the nearest value that fits a whole number of waves across the "
+                        "picture (with its tiling), phases kept; stderr says what changed"}};
+
+const OptionDef<TimeSpec> TIME{
+    {"--time", 't', "T", G::TIME,
+     "the time to render: T ticks (4800 a second), Nf frames at --fps or Xs seconds"},
+    Time(),
+    {},
+    "0"};
+
+const OptionDef<int> FRAME{
+    {"--frame", 0, "F", G::TIME, "the frame to render, at --fps (instead of --time)"},
+    WholeNumber(Whole::min(), Whole::max()),
+    0};
+
+const OptionDef<int> FPS{
+    {"--fps", 0, "N", G::TIME,
+     "frames a second, for frame numbers: frame f is at f x 4800 / N ticks"},
+    FrameRate(),
+    DEFAULT_FPS};
+
+const OptionDef<FrameRange> FRAMES{
+    {"--frames", 0, "A..B", G::TIME, "the frames to render, at --fps: frame f at time f x 4800 / fps ticks"},
+    Frames(),
+    {0, 29},
+    "0..29"};
+
+const OptionDef<int> THREADS{
+    {"--threads", 'j', "N", G::PERFORMANCE, "threads sharing the rows of each picture"},
+    WholeNumber(1, MAX_THREADS),
+    static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
+    "one per core"};
+
+// zlib's own default, so the default render's bytes stay as they were.
+const OptionDef<int> PNG_LEVEL{
+    {"--png-level", 0, "L", G::PERFORMANCE,
+     "PNG compression, 0 (stored, fastest, largest) to 9 (slowest, smallest)"},
+    WholeNumber(0, 9),
+    DEFAULT_PNG_LEVEL};
+
+// Level 0 would store the blocks, as --compression none does.
+const OptionDef<int> ZIP_LEVEL{
+    {"--zip-level", 0, "L", G::PERFORMANCE,
+     "OpenEXR ZIP compression, 1 (fastest, largest) to 9 (slowest, smallest)"},
+    WholeNumber(1, 9),
+    DEFAULT_ZIP_LEVEL};
+}  // namespace options

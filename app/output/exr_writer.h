@@ -1,0 +1,20 @@
+#pragma once
+// Rendered pictures as OpenEXR: float channels, the values exactly as given (to the half's
+// rounding), unclamped.
+#include <string>
+
+#include "app/output/picture.h"
+#include "host/values.h"
+#include "standin/files/replacing_file.h"
+
+// Writes the picture into file, opened and not yet committed, as options say; false with a
+// one-line error.
+bool WriteExr(ReplacingFile& file, const std::string& path, const PictureOptions& options,
+              int width, int height, const PixelBands& pixels, std::string& error);
+
+// False where the build has no OpenEXR library (Windows, for now): WriteExr then refuses every
+// picture, and the options refuse .exr files before anything is rendered.
+bool WritesExr();
+
+// Threads OpenEXR compresses blocks on, for every later write; 1 compresses on the caller's.
+void SetWriterThreads(int threads);

@@ -1,0 +1,41 @@
+#include "app/output/image_writer.h"
+
+#include "app/output/exr_writer.h"
+#include "app/output/output_path.h"
+#include "app/output/png_image_writer.h"
+#include "standin/base/printable_text.h"
+#include "standin/files/replacing_file.h"
+
+bool ImageFormatOf(const std::string& path, ImageFormat& format) {
+  const std::string ext = ExtensionOf(path);
+  if (ext == ".png") {
+    format = ImageFormat::PNG;
+  } else if (ext == ".exr") {
+    format = ImageFormat::EXR;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void BumpGradient(ColorA* pixels, std::size_t count, const PictureOptions& options) {
+  const float sy = options.normalYDown ? -options.bumpScale : options.bumpScale;
+  for (ColorA* p = pixels; p != pixels + count; ++p) {
+    *p = {p->r * options.bumpScale, p->g * sy, 1.0f, 1.0f};
+  }
+}
+
+bool WriteImage(const std::string& path, ImageFormat format, const PictureOptions& options,
+                int width, int height, int threads, const PixelBands& pixels,
+                std::string& error) {
+  if (width <= 0 || height <= 0 || pixels.rows <= 0 || !pixels.band) {
+    error = "cannot write " + QuotedName(path) + ": the picture is empty";
+    return false;
+  }
+  if (format == ImageFormat::PNG) {
+    return WritePngImage(path, options, width, height, threads, pixels, error);
+  }
+  ReplacingFile file(path);
+  return file.Open(error) && WriteExr(file, path, options, width, height, pixels, error) &&
+         file.Commit(error);
+}

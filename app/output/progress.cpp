@@ -1,0 +1,64 @@
+#include "app/output/progress.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "host/float_convert.h"
+#include "standin/base/printable_text.h"
+
+namespace {
+std::string Duration(double seconds) {
+  std::int64_t s = 0;
+  if (!TruncateToInt64(seconds + 0.5, s) || s < 0) return "?";
+  char text[32];
+  if (s >= 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(s / 3600),
+                  static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(s / 60),
+                  static_cast<long long>(s % 60));
+  }
+  return text;
+}
+}  // namespace
+
+Progress::Style Progress::StyleFor(bool quiet, std::FILE* out) {
+  if (quiet) return Style::QUIET;
+  return isatty(fileno(out)) ? Style::BAR : Style::LINES;
+}
+
+Progress::Progress(int total, Style style, std::FILE* out)
+    : total(total), style(style), out(out) {}
+
+void Progress::FrameDone(int frame, const std::string& path) {
+  ++done;
+  if (style == Style::LINES) {
+    std::fprintf(out, "frame %d (%d of %d): %s\n", frame, done, total,
+                 Printable(path).c_str());
+    return;
+  }
+  if (style == Style::BAR) DrawBar();
+}
+
+void Progress::Start() {
+  if (style == Style::BAR) DrawBar();
+}
+
+void Progress::DrawBar() {
+  constexpr int WIDTH = 30;
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double rate = elapsed > 0.0 ? done / elapsed : 0.0;
+  const int filled = static_cast<int>(static_cast<long long>(done) * WIDTH / total);
+  std::string bar(static_cast<std::size_t>(filled), '#');
+  bar.resize(WIDTH, '.');
+  const std::string left = rate > 0.0 ? Duration((total - done) / rate) : "?";
+  std::fprintf(out, "\r[%s] %d/%d frames  %.1f frames/s  %s left  ", bar.c_str(), done, total,
+               rate, left.c_str());
+  std::fflush(out);
+}
+
+void Progress::Finish() {
+  if (style == Style::BAR) std::fputc('\n', out);
+}

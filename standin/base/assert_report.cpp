@@ -1,0 +1,33 @@
+#include "standin/base/assert_report.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "host/values.h"
+
+namespace {
+std::mutex reportsLock;
+std::vector<AssertReport>& Reports() {
+  static std::vector<AssertReport> reports;
+  return reports;
+}
+}  // namespace
+
+void assert1(int line, const char* file) {
+  const char* name = file ? file : "?";
+  {
+    std::lock_guard<std::mutex> hold(reportsLock);
+    Reports().push_back({line, name});
+  }
+  std::fprintf(stderr, "assertion failed: %s:%d\n", name, line);
+}
+
+std::vector<AssertReport> AssertReports() {
+  std::lock_guard<std::mutex> hold(reportsLock);
+  return Reports();
+}
+
+void ClearAssertReports() {
+  std::lock_guard<std::mutex> hold(reportsLock);
+  Reports().clear();
+}

@@ -1,0 +1,14 @@
+#include "standin/images/png_output.h"
+
+#include <new>
+
+bool PngOutput::Write(const void* data, std::size_t size) {
+  if (file) return file->Write(data, size);
+  try {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    memory->insert(memory->end(), bytes, bytes + size);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}

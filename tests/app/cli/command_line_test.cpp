@@ -1,0 +1,436 @@
+// lumatide-host's command line at its own level: the forms each option is written in, the one
+// line of every usage error, help and the examples it gives.
+#include "app/cli/command_line.h"
+#include "app/commands/all_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/commands/animate_command.h"
+#include "app/commands/help_command.h"
+#include "app/commands/info_command.h"
+#include "app/commands/panel_command.h"
+#include "app/commands/preview_command.h"
+#include "app/commands/render_command.h"
+#include "app/commands/scene_info_command.h"
+#include "app/commands/scene_save_command.h"
+#include "app/commands/version_command.h"
+#include "support/case_name.h"
+
+namespace {
+struct ValidForm {
+  const char* name;
+  std::vector<std::string> args;
+  std::function<void(Command&)> check;  // what the parsed command must hold
+};
+
+void PrintTo(const ValidForm& c, std::ostream* os) { *os << c.name; }
+
+// The command parsed as the kind the case expects, or a failure.
+template <class C>
+const C& As(Command& command) {
+  const auto* c = dynamic_cast<const C*>(&command);
+  if (!c) throw std::runtime_error("parsed as another command");
+  return *c;
+}
+
+void Size(Command& c, int w, int h) {
+  EXPECT_EQ(As<RenderCommand>(c).Render().Width(), w);
+  EXPECT_EQ(As<RenderCommand>(c).Render().Height(), h);
+}
+
+class ValidFormTest : public ::testing::TestWithParam<ValidForm> {};
+
+TEST_P(ValidFormTest, ParsesToTheValuesWritten) {
+  AllCommands cli;
+  const CommandLine::Outcome outcome = cli.Parse(GetParam().args);
+  ASSERT_NE(outcome.command, nullptr) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  GetParam().check(*outcome.command);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValidFormTest,
+    ::testing::Values(
+        ValidForm{"render_defaults", {"render"}, [](Command& c) {
+                    const auto& r = As<RenderCommand>(c);
+                    Size(c, 512, 512);
+                    EXPECT_EQ(r.Out(), "lumatide.png");
+                    EXPECT_EQ(r.Texture().Time(), 0);
+                    EXPECT_GE(r.Render().Threads(), 1);
+                    EXPECT_FALSE(r.Render().Quiet());
+                    EXPECT_EQ(r.Texture().PluginPath(), "");
+                  }},
+        ValidForm{"size_short", {"render", "-s", "64"}, [](Command& c) { Size(c, 64, 64); }},
+        ValidForm{"size_short_attached", {"render", "-s64"}, [](Command& c) { Size(c, 64, 64); }},
+        ValidForm{"size_long_space", {"render", "--size", "64"}, [](Command& c) { Size(c, 64, 64); }},
+        ValidForm{"size_long_equals", {"render", "--size=64"}, [](Command& c) { Size(c, 64, 64); }},
+        ValidForm{"width_and_height", {"render", "--width=7", "--height", "3"},
+                  [](Command& c) { Size(c, 7, 3); }},
+        ValidForm{"width_alone", {"render", "--width", "100"}, [](Command& c) { Size(c, 100, 512); }},
+        ValidForm{"last_of_a_repeated_option", {"render", "--width", "5", "--width=9"},
+                  [](Command& c) { Size(c, 9, 512); }},
+        ValidForm{"out_short", {"render", "-o", "a.exr"},
+                  [](Command& c) { EXPECT_EQ(As<RenderCommand>(c).Out(), "a.exr"); }},
+        ValidForm{"out_long_equals", {"render", "--out=b.PNG"},
+                  [](Command& c) { EXPECT_EQ(As<RenderCommand>(c).Out(), "b.PNG"); }},
+        ValidForm{"time_short_negative", {"render", "-t", "-160"},
+                  [](Command& c) { EXPECT_EQ(As<RenderCommand>(c).Texture().Time(), -160); }},
+        ValidForm{"time_long_equals", {"render", "--time=2147483647"},
+                  [](Command& c) { EXPECT_EQ(As<RenderCommand>(c).Texture().Time(), 2147483647); }},
+        ValidForm{"threads_short", {"render", "-j", "3"},
+                  [](Command& c) { EXPECT_EQ(As<RenderCommand>(c).Render().Threads(), 3); }},
+        ValidForm{"threads_long_equals", {"render", "--threads=1024"},
+                  [](Command& c) { EXPECT_EQ(As<RenderCommand>(c).Render().Threads(), 1024); }},
+        ValidForm{"quiet_short_joined_with_size", {"render", "-qs", "8"}, [](Command& c) {
+                    EXPECT_TRUE(As<RenderCommand>(c).Render().Quiet());
+                    Size(c, 8, 8);
+                  }},
+        ValidForm{"quiet_long", {"render", "--quiet"},
+                  [](Command& c) { EXPECT_TRUE(As<RenderCommand>(c).Render().Quiet()); }},
+        ValidForm{"plugin_equals", {"render", "--plugin=x/lumatide.DLT"},
+                  [](Command& c) { EXPECT_EQ(As<RenderCommand>(c).Texture().PluginPath(), "x/lumatide.DLT"); }},
+        ValidForm{"sets_and_keys_in_order",
+                  {"render", "--set", "ux-phase=1", "--key=vy-iter@-5=0.5", "--set=low=0,0.5,1",
+                   "--key", "high@160=#000"},
+                  [](Command& c) {
+                    const TextureSettings& texture = As<RenderCommand>(c).Texture();
+                    ASSERT_EQ(texture.Sets().size(), 2u);
+                    EXPECT_EQ(texture.Sets()[0].name, "ux-phase");
+                    EXPECT_EQ(texture.Sets()[0].count, 1);
+                    EXPECT_EQ(texture.Sets()[1].name, "low");
+                    EXPECT_EQ(texture.Sets()[1].values[1], 0.5f);
+                    ASSERT_EQ(texture.Keys().size(), 2u);
+                    EXPECT_EQ(texture.Keys()[0].when.amount, -5);
+                    EXPECT_EQ(texture.Keys()[1].when.amount, 160);
+                    EXPECT_EQ(texture.Keys()[1].count, 3);
+                  }},
+        ValidForm{"color_channels_beyond_one_as_floats", {"render", "--set", "high=1.5,-0.25,0"},
+                  [](Command& c) {
+                    const ParameterEdit& set = As<RenderCommand>(c).Texture().Sets().at(0);
+                    EXPECT_EQ(set.values[0], 1.5f);
+                    EXPECT_EQ(set.values[1], -0.25f);
+                  }},
+        ValidForm{"maps_in_any_case", {"render", "--map", "HIGH=Checker", "--map=low=none"},
+                  [](Command& c) {
+                    const auto& maps = As<RenderCommand>(c).Texture().Maps();
+                    ASSERT_EQ(maps.size(), 2u);
+                    EXPECT_EQ(maps[0].slot, 0);
+                    EXPECT_EQ(maps[0].kind, "checker");
+                    EXPECT_EQ(maps[1].slot, 1);
+                    EXPECT_EQ(maps[1].kind, "none");
+                  }},
+        ValidForm{"animate_frames_and_pattern",
+                  {"animate", "--frames=-1..2", "-o", "f_%03d.exr", "-s", "16", "-j2"},
+                  [](Command& c) {
+                    const auto& a = As<AnimateCommand>(c);
+                    EXPECT_EQ(a.Frames().first, -1);
+                    EXPECT_EQ(a.Frames().last, 2);
+                    EXPECT_EQ(a.Pattern().PathOf(-1), "f_-01.exr");
+                    EXPECT_EQ(a.Render().Width(), 16);
+                    EXPECT_EQ(a.Render().Threads(), 2);
+                  }},
+        ValidForm{"animate_defaults", {"animate"}, [](Command& c) {
+                    const auto& a = As<AnimateCommand>(c);
+                    EXPECT_EQ(a.Frames().first, 0);
+                    EXPECT_EQ(a.Frames().last, 29);
+                    EXPECT_EQ(a.Pattern().PathOf(7), "lumatide_0007.png");
+                  }},
+        ValidForm{"preview_size_beyond_render_sizes", {"preview", "-s", "65535", "-q"},
+                  [](Command& c) {
+                    EXPECT_EQ(As<PreviewCommand>(c).Size(), 65535);
+                    EXPECT_TRUE(As<PreviewCommand>(c).Png().Quiet());
+                    EXPECT_EQ(As<PreviewCommand>(c).Png().Out(), "lumatide_preview.png");
+                  }},
+        ValidForm{"panel_scale_and_time", {"panel", "--scale=8", "-t", "80", "-o", "p.png"},
+                  [](Command& c) {
+                    EXPECT_EQ(As<PanelCommand>(c).Scale(), 8);
+                    EXPECT_EQ(As<PanelCommand>(c).Png().Time(), 80);
+                    EXPECT_EQ(As<PanelCommand>(c).Png().Out(), "p.png");
+                  }},
+        ValidForm{"scene_save_file_then_options", {"scene", "save", "s.lts", "-q", "--map", "low=solid"},
+                  [](Command& c) {
+                    EXPECT_EQ(As<SceneSaveCommand>(c).Path(), "s.lts");
+                    EXPECT_TRUE(As<SceneSaveCommand>(c).Quiet());
+                  }},
+        ValidForm{"scene_save_options_then_file", {"scene", "save", "-q", "s.lts"},
+                  [](Command& c) { EXPECT_EQ(As<SceneSaveCommand>(c).Path(), "s.lts"); }},
+        ValidForm{"info_plugin_equals_and_json", {"info", "--plugin=x/lumatide.DLT", "--json"},
+                  [](Command& c) {
+                    EXPECT_EQ(As<InfoCommand>(c).PluginPath(), "x/lumatide.DLT");
+                    EXPECT_TRUE(As<InfoCommand>(c).Json());
+                  }},
+        ValidForm{"info_plugin_space", {"info", "--plugin", "y.DLT"}, [](Command& c) {
+                    EXPECT_EQ(As<InfoCommand>(c).PluginPath(), "y.DLT");
+                    EXPECT_FALSE(As<InfoCommand>(c).Json());
+                  }},
+        ValidForm{"scene_info_json_before_the_file", {"scene", "info", "--json", "s.lts", "--plugin=p.DLT"},
+                  [](Command& c) {
+                    EXPECT_EQ(As<SceneInfoCommand>(c).Path(), "s.lts");
+                    EXPECT_EQ(As<SceneInfoCommand>(c).PluginPath(), "p.DLT");
+                    EXPECT_TRUE(As<SceneInfoCommand>(c).Json());
+                  }},
+        ValidForm{"help_of_a_command", {"help", "scene", "save"},
+                  [](Command& c) { As<HelpCommand>(c); }},
+        ValidForm{"version", {"--version"}, [](Command& c) { As<VersionCommand>(c); }}),
+    CaseName());
+
+struct UsageError {
+  const char* name;
+  std::vector<std::string> args;
+  const char* line;  // the whole of stderr
+};
+
+void PrintTo(const UsageError& c, std::ostream* os) { *os << c.name; }
+
+class UsageErrorTest : public ::testing::TestWithParam<UsageError> {};
+
+TEST_P(UsageErrorTest, IsOneLineWithStatus2) {
+  AllCommands cli;
+  const CommandLine::Outcome outcome = cli.Parse(GetParam().args);
+  EXPECT_EQ(outcome.command, nullptr);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, std::string(GetParam().line) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UsageErrorTest,
+    ::testing::Values(
+        UsageError{"unknown_command", {"paint"}, "lumatide-host: unknown command \"paint\" (see 'lumatide-host help')"},
+        UsageError{"unknown_top_option", {"--colour"}, "lumatide-host: unknown option \"--colour\" (see 'lumatide-host help')"},
+        UsageError{"no_command", {"--version=1"}, "lumatide-host: --version takes no value"},
+        UsageError{"unknown_option", {"render", "--colour", "red"},
+                   "lumatide-host render: unknown option \"--colour\" (see 'lumatide-host help render')"},
+        UsageError{"unknown_option_with_value", {"render", "--colour=red"},
+                   "lumatide-host render: unknown option \"--colour\" (see 'lumatide-host help render')"},
+        UsageError{"unknown_option_shown_escaped", {"render", "--c\x1b[2J"},
+                   "lumatide-host render: unknown option \"--c\\x1b[2J\" (see 'lumatide-host help render')"},
+        UsageError{"option_of_another_command", {"animate", "--time", "160"},
+                   "lumatide-host animate: unknown option \"--time\" (see 'lumatide-host help animate')"},
+        UsageError{"stray_argument", {"render", "picture.png"},
+                   "lumatide-host render: unexpected argument \"picture.png\" (see 'lumatide-host help render')"},
+        UsageError{"missing_value", {"render", "--size"}, "lumatide-host render: --size needs a value"},
+        UsageError{"missing_value_short", {"render", "-qs"}, "lumatide-host render: --size needs a value"},
+        UsageError{"flag_with_value", {"render", "--quiet=yes"}, "lumatide-host render: --quiet takes no value"},
+        UsageError{"width_not_a_number", {"render", "--width", "abc"},
+                   "lumatide-host render: --width: expected a whole number from 1 to 16384, got \"abc\""},
+        UsageError{"size_zero", {"render", "-s", "0"},
+                   "lumatide-host render: --size: expected a whole number from 1 to 16384, got \"0\""},
+        UsageError{"size_too_large", {"animate", "--size=16385"},
+                   "lumatide-host animate: --size: expected a whole number from 1 to 16384, got \"16385\""},
+        UsageError{"height_with_unit", {"render", "--height", "12px"},
+                   "lumatide-host render: --height: expected a whole number from 1 to 16384, got \"12px\""},
+        UsageError{"an_earlier_bad_value_counts", {"render", "--width", "-4", "--width", "4"},
+                   "lumatide-host render: --width: expected a whole number from 1 to 16384, got \"-4\""},
+        UsageError{"threads_zero", {"render", "-j", "0"},
+                   "lumatide-host render: --threads: expected a whole number from 1 to 1024, got \"0\""},
+        UsageError{"png_level_too_high", {"animate", "--png-level", "10"},
+                   "lumatide-host animate: --png-level: expected a whole number from 0 to 9, got \"10\""},
+        UsageError{"zip_level_zero", {"render", "-o", "x.exr", "--zip-level", "0"},
+                   "lumatide-host render: --zip-level: expected a whole number from 1 to 9, got \"0\""},
+        UsageError{"preview_size_too_large", {"preview", "--size", "65536"},
+                   "lumatide-host preview: --size: expected a whole number from 1 to 65535, got \"65536\""},
+        UsageError{"panel_scale_not_whole", {"panel", "--scale", "1.5"},
+                   "lumatide-host panel: --scale: expected a whole number from 1 to 8, got \"1.5\""},
+        UsageError{"time_not_whole", {"render", "-t", "1.5"},
+                   "lumatide-host render: --time: expected a time: whole ticks T, frames Nf or seconds Xs "
+                   "(1600, 10f, 0.5s), got \"1.5\""},
+        UsageError{"time_out_of_range", {"render", "--time=2147483648"},
+                   "lumatide-host render: --time: \"2147483648\" lies beyond the time line (ticks "
+                   "-2147483648 to 2147483647)"},
+        UsageError{"seconds_out_of_range", {"render", "--time=447393s"},
+                   "lumatide-host render: --time: \"447393s\" lies beyond the time line (ticks "
+                   "-2147483648 to 2147483647)"},
+        UsageError{"frame_beyond_time_at_its_rate", {"render", "--frame", "2000000", "--fps", "4"},
+                   "lumatide-host render: --frame: frame 2000000 at 4 frames a second lies beyond the "
+                   "time line (ticks -2147483648 to 2147483647)"},
+        UsageError{"time_and_frame", {"render", "--frame", "3", "-t", "480"},
+                   "lumatide-host render: --time and --frame both set the time to render: give one"},
+        UsageError{"fps_not_dividing_a_second", {"render", "--fps", "29"},
+                   "lumatide-host render: --fps: expected a whole number of frames a second that divides "
+                   "4800 (24, 25, 30, 60, ...), got \"29\""},
+        UsageError{"size_with_width", {"render", "-s", "64", "--width", "32"},
+                   "lumatide-host render: --size and --width both set the width: drop --size and give --height 64"},
+        UsageError{"size_with_height", {"animate", "--height=32", "--size=64"},
+                   "lumatide-host animate: --size and --height both set the height: drop --size and give --width 64"},
+        UsageError{"size_with_both", {"render", "--width", "1", "--height", "2", "-s", "3"},
+                   "lumatide-host render: --size, --width and --height all set the picture's sides: drop --size"},
+        UsageError{"image_extension", {"render", "-o", "picture.jpg"},
+                   "lumatide-host render: --out: expected a file name ending in .png or .exr, got \"picture.jpg\""},
+        UsageError{"preview_not_png", {"preview", "-o", "preview.exr"},
+                   "lumatide-host preview: --out: expected a file name ending in .png, got \"preview.exr\""},
+        UsageError{"pattern_without_number", {"animate", "-o", "frame.png"},
+                   "lumatide-host animate: --out: expected a file name with one frame number (%d, or %0Nd "
+                   "for N digits; %% for a percent sign) ending in .png or .exr, got \"frame.png\""},
+        UsageError{"pattern_extension", {"animate", "-o", "f_%03d.tif"},
+                   "lumatide-host animate: --out: expected a file name with one frame number (%d, or %0Nd "
+                   "for N digits; %% for a percent sign) ending in .png or .exr, got \"f_%03d.tif\""},
+        UsageError{"frames_backwards", {"animate", "--frames", "9..3"},
+                   "lumatide-host animate: --frames: expected a frame range A..B with A not after B, got \"9..3\""},
+        UsageError{"frames_beyond_time", {"animate", "--frames", "0..13421773"},
+                   "lumatide-host animate: --frames: frame 13421773 at 30 frames a second lies beyond the "
+                   "time line (ticks -2147483648 to 2147483647)"},
+        UsageError{"set_without_value", {"render", "--set", "ux-phase"},
+                   "lumatide-host render: --set: expected NAME=VALUE, VALUE a number, a color R,G,B or a "
+                   "hex color #RRGGBB, got \"ux-phase\""},
+        UsageError{"set_malformed_number", {"render", "--set", "ux-phase=1.5x"},
+                   "lumatide-host render: --set: expected a number, a color R,G,B or a hex color #RRGGBB, "
+                   "got \"1.5x\" in \"ux-phase=1.5x\""},
+        UsageError{"set_not_finite", {"render", "--set", "ux-iter=inf"},
+                   "lumatide-host render: --set: expected a number, a color R,G,B or a hex color #RRGGBB, "
+                   "got \"inf\" in \"ux-iter=inf\""},
+        UsageError{"set_color_of_two", {"render", "--set=high=1,2"},
+                   "lumatide-host render: --set: expected a number, a color R,G,B or a hex color #RRGGBB, "
+                   "got \"1,2\" in \"high=1,2\""},
+        UsageError{"hex_of_five_digits", {"render", "--set", "high=#12345"},
+                   "lumatide-host render: --set: expected a hex color #RGB or #RRGGBB, got \"#12345\" in \"high=#12345\""},
+        UsageError{"hex_not_hex", {"render", "--set", "low=#ggg"},
+                   "lumatide-host render: --set: expected a hex color #RGB or #RRGGBB, got \"#ggg\" in \"low=#ggg\""},
+        UsageError{"hex_with_alpha", {"render", "--key", "low@0=#ff8000ff"},
+                   "lumatide-host render: --key: expected a hex color #RGB or #RRGGBB, got \"#ff8000ff\" in "
+                   "\"low@0=#ff8000ff\""},
+        UsageError{"hex_bare", {"render", "--set", "low=#"},
+                   "lumatide-host render: --set: expected a hex color #RGB or #RRGGBB, got \"#\" in \"low=#\""},
+        UsageError{"key_without_time", {"render", "--key", "ux-phase=1"},
+                   "lumatide-host render: --key: expected NAME@TIME=VALUE, TIME in ticks T, frames Nf or "
+                   "seconds Xs, VALUE a number, a color R,G,B or a hex color #RRGGBB, got \"ux-phase=1\""},
+        UsageError{"key_time_not_a_time", {"render", "--key", "ux-phase@soon=1"},
+                   "lumatide-host render: --key: expected a time: whole ticks T, frames Nf or seconds Xs "
+                   "(1600, 10f, 0.5s), got \"soon\" in \"ux-phase@soon=1\""},
+        UsageError{"key_frame_beyond_time", {"animate", "--key", "ux-phase@13421773f=1"},
+                   "lumatide-host animate: --key ux-phase@13421773f: \"13421773f\" lies beyond the time "
+                   "line (ticks -2147483648 to 2147483647)"},
+        UsageError{"map_unknown_slot", {"render", "--map", "middle=checker"},
+                   "lumatide-host render: --map: expected SLOT=KIND, SLOT high or low, KIND checker, solid, "
+                   "lumatide or none, got \"middle=checker\""},
+        UsageError{"map_unknown_kind", {"scene", "save", "x.lts", "--map", "low=marble"},
+                   "lumatide-host scene save: --map: expected SLOT=KIND, SLOT high or low, KIND checker, "
+                   "solid, lumatide or none, got \"low=marble\""},
+        UsageError{"plugin_empty", {"info", "--plugin="}, "lumatide-host info: --plugin needs a value"},
+        UsageError{"json_with_a_value", {"info", "--json=yes"}, "lumatide-host info: --json takes no value"},
+        UsageError{"json_on_render", {"render", "--json"},
+                   "lumatide-host render: unknown option \"--json\" (see 'lumatide-host help render')"},
+        UsageError{"font_empty", {"panel", "--font", ""},
+                   "lumatide-host panel: --font: expected a font file, got \"\""},
+        UsageError{"scene_without_command", {"scene"},
+                   "lumatide-host scene: expected a command after 'scene': save or info"},
+        UsageError{"scene_save_without_file", {"scene", "save", "-q"},
+                   "lumatide-host scene save: FILE missing: name the scene file to write"},
+        UsageError{"scene_info_with_two_files", {"scene", "info", "a.lts", "b.lts"},
+                   "lumatide-host scene info: unexpected argument \"b.lts\" (see 'lumatide-host help scene info')"},
+        UsageError{"help_of_no_command", {"help", "paint"},
+                   "lumatide-host help: unknown command \"paint\" (see 'lumatide-host help')"},
+        UsageError{"version_on_a_command", {"render", "--version"},
+                   "lumatide-host render: unknown option \"--version\" (see 'lumatide-host help render')"}),
+    CaseName());
+
+TEST(CommandLine, NoArgumentsGiveTheTopHelpOnStderrAndStatus2) {
+  AllCommands cli;
+  const CommandLine::Outcome outcome = cli.Parse({});
+  EXPECT_EQ(outcome.command, nullptr);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_NE(outcome.err.find("Usage: lumatide-host COMMAND [OPTIONS]"), std::string::npos);
+}
+
+// #ff8000 in sRGB: 1, 0.2158605 (128 / 255 through the sRGB curve), 0 in linear.
+TEST(HexColor, IsSrgbReadAsLinear) {
+  for (const char* hex : {"#ff8000", "#FF8000"}) {
+    AllCommands cli;
+    const CommandLine::Outcome outcome = cli.Parse({"render", "--set", std::string("high=") + hex});
+    ASSERT_NE(outcome.command, nullptr) << outcome.err;
+    const ParameterEdit& set = As<RenderCommand>(*outcome.command).Texture().Sets().at(0);
+    ASSERT_EQ(set.count, 3) << hex;
+    EXPECT_NEAR(set.values[0], 1.0, 1e-6);
+    EXPECT_NEAR(set.values[1], 0.2158605, 1e-6);
+    EXPECT_NEAR(set.values[2], 0.0, 1e-6);
+  }
+  // #f80 is #ff8800: 0x88 = 136 gives 0.2462014.
+  AllCommands cli;
+  const CommandLine::Outcome outcome = cli.Parse({"render", "--key", "low@0=#f80"});
+  ASSERT_NE(outcome.command, nullptr) << outcome.err;
+  const ParameterEdit& key = As<RenderCommand>(*outcome.command).Texture().Keys().at(0);
+  EXPECT_NEAR(key.values[0], 1.0, 1e-6);
+  EXPECT_NEAR(key.values[1], 0.2462014, 1e-6);
+  EXPECT_NEAR(key.values[2], 0.0, 1e-6);
+}
+
+// Splits an example line as a shell would: words apart at spaces, '...' quoted.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, any = false;
+  for (const char c : line) {
+    if (c == '\'') {
+      quoted = !quoted;
+      any = true;
+    } else if (c == ' ' && !quoted) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
+
+// Every command's help: its purpose first, then usage, its option groups in order, and
+// examples that parse as written.
+TEST(Help, StartsFromThePurposeAndItsExamplesParse) {
+  AllCommands reference;
+  for (const CLI::App* app : reference.Commands()) {
+    const std::string name = CommandName(*app);
+    SCOPED_TRACE(name);
+    std::vector<std::string> args = Words(name);
+    args.push_back("--help");
+    AllCommands cli;
+    const CommandLine::Outcome help = cli.Parse(args);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    const CommandHelp& about = reference.HelpOf(*app);
+    EXPECT_EQ(help.out.rfind(about.purpose, 0), 0u) << help.out;
+    const auto usage = help.out.find("\nUsage: lumatide-host " + name);
+    EXPECT_NE(usage, std::string::npos) << help.out;
+    std::size_t last = usage;
+    for (const char* group : {"\nOutput:\n", "\nTexture:\n", "\nTime:\n", "\nPerformance:\n",
+                              "\nHelp:\n", "\nExamples:\n"}) {
+      const auto at = help.out.find(group);
+      if (at == std::string::npos) continue;
+      EXPECT_GT(at, last) << group << " out of order";
+      last = at;
+    }
+    EXPECT_NE(help.out.find("\nExamples:\n"), std::string::npos);
+    EXPECT_NE(help.out.find("  -h, --help "), std::string::npos);
+    for (const CommandHelp::Example& example : about.examples) {
+      AllCommands parser;
+      const CommandLine::Outcome parsed = parser.Parse(Words(example.line));
+      EXPECT_NE(parsed.command, nullptr) << example.line << ": " << parsed.err;
+    }
+    // 'help COMMAND' says the same.
+    AllCommands other;
+    const CommandLine::Outcome asked = other.Parse(Words("help " + name));
+    ASSERT_NE(asked.command, nullptr) << asked.err;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(asked.command->Run(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), help.out);
+  }
+}
+
+TEST(Help, TopLevelListsEveryCommandByTask) {
+  AllCommands cli;
+  const CommandLine::Outcome help = cli.Parse({"-h"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* line : {"\nMake pictures:\n  render ", "  animate ", "  preview ", "  panel ",
+                           "\nScenes:\n  scene save ", "  scene info ", "\nDescribe:\n  info ",
+                           "  help ", "      --version "}) {
+    EXPECT_NE(help.out.find(line), std::string::npos) << line << "\nin:\n" << help.out;
+  }
+}
+}  // namespace

@@ -1,0 +1,97 @@
+// The bash completion made from the command-line definitions, run in bash as a shell would
+// call it: commands, each command's options, file names where a file is taken.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli/command_line.h"
+#include "app/commands/all_commands.h"
+#include "support/case_name.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
+
+namespace {
+struct CompletionCase {
+  const char* name;
+  std::vector<std::string> words;  // the command line so far; the last one is being completed
+  std::vector<std::string> offered;
+};
+
+void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.name; }
+
+// What the completion offers for words, in a folder holding picture.png and sea.lts.
+std::vector<std::string> Offered(const std::vector<std::string>& words) {
+  TempFolder folder;
+  std::ofstream(folder / "picture.png") << "x";
+  std::ofstream(folder / "sea.lts") << "x";
+  std::vector<std::string> argv = {
+      "/bin/bash", "-c",
+      "source \"$1\" || exit 3; shift; COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); "
+      "_lumatide_host; printf '%s\\n' \"${COMPREPLY[@]}\"",
+      "bash", LUMATIDE_COMPLETION};
+  argv.insert(argv.end(), words.begin(), words.end());
+  const ProcessRun run = RunProgram(argv, folder.Path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  std::vector<std::string> offered;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) offered.push_back(line);
+  }
+  std::sort(offered.begin(), offered.end());
+  return offered;
+}
+
+class CompletionTest : public ::testing::TestWithParam<CompletionCase> {};
+
+TEST_P(CompletionTest, OffersWhatTheCommandTakes) {
+  std::vector<std::string> expected = GetParam().offered;
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> words = {"lumatide-host"};
+  words.insert(words.end(), GetParam().words.begin(), GetParam().words.end());
+  EXPECT_EQ(Offered(words), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CompletionTest,
+    ::testing::Values(
+        CompletionCase{"commands",
+                       {""},
+                       {"render", "animate", "preview", "panel", "edit", "scene", "info", "help"}},
+        CompletionCase{"a_command_begun", {"sc"}, {"scene"}},
+        CompletionCase{"top_options", {"--"}, {"--help", "--version"}},
+        CompletionCase{"scene_commands", {"scene", ""}, {"save", "info"}},
+        CompletionCase{"render_options_begun", {"render", "--s"},
+                       {"--size", "--scene", "--set", "--seamless", "--srgb"}},
+        CompletionCase{"file_after_out", {"render", "-o", "pic"}, {"picture.png"}},
+        CompletionCase{"file_after_an_option_value", {"render", "--size", "64", "--scene", ""},
+                       {"picture.png", "sea.lts"}},
+        CompletionCase{"nothing_to_guess_for_a_number", {"render", "--size", ""}, {}},
+        CompletionCase{"scene_file_argument", {"scene", "info", "s"}, {"sea.lts"}},
+        CompletionCase{"json_on_scene_info", {"scene", "info", "sea.lts", "--j"}, {"--json"}},
+        CompletionCase{"help_takes_commands", {"help", "p"}, {"preview", "panel"}}),
+    CaseName());
+
+// After a dash, every command offers exactly its options, short and long, as defined.
+TEST(Completion, OffersEveryOptionOfEachCommand) {
+  const AllCommands cli;
+  for (const CLI::App* app : cli.Commands()) {
+    SCOPED_TRACE(CommandName(*app));
+    std::vector<std::string> expected;
+    for (const CLI::Option* o : app->get_options([](const CLI::Option* o) { return o->nonpositional(); })) {
+      for (const std::string& s : o->get_snames()) expected.push_back("-" + s);
+      for (const std::string& l : o->get_lnames()) expected.push_back("--" + l);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> words = {"lumatide-host"};
+    std::istringstream name(CommandName(*app));
+    for (std::string w; name >> w;) words.push_back(w);
+    words.push_back("-");
+    EXPECT_EQ(Offered(words), expected);
+  }
+}
+}  // namespace
