@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: lumatide_host_docs MANPAGE COMPLETION\n");
     return 2;
   }
-  const AllCommands cli;
-  return Write(argv[1], ManualPage(cli)) && Write(argv[2], BashCompletion(cli)) ? 0 : 1;
+  const lumatide_host::AllCommands cli;
+  return Write(argv[1], lumatide_host::ManualPage(cli)) &&
+                 Write(argv[2], lumatide_host::BashCompletion(cli))
+             ? 0
+             : 1;
 }

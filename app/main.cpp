@@ -10,11 +10,11 @@
 #include "standin/files/signal_cleanup.h"
 
 int main(int argc, char** argv) {
-  SignalCleanup::Install();
-  return RunToExit(
+  standin::SignalCleanup::Install();
+  return lumatide_host::RunToExit(
       [&] {
-        AllCommands cli;
-        const CommandLine::Outcome outcome =
+        lumatide_host::AllCommands cli;
+        const lumatide_host::CommandLine::Outcome outcome =
             cli.Parse(std::vector<std::string>(argv + 1, argv + argc));
         if (outcome.command) return outcome.command->Run();
         std::fputs(outcome.out.c_str(), stdout);

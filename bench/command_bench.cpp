@@ -20,6 +20,9 @@
 #include "standin/images/plane_renderer.h"
 #include "texture/lumatide.h"
 
+using namespace standin;
+using namespace lumatide_host;
+
 namespace {
 constexpr int SIDE = 4096;
 

@@ -20,6 +20,8 @@
 #include "bench/ratio_reporter.h"
 #include "tests/support/event_stream.h"
 
+using namespace lumatide_host;
+
 namespace {
 constexpr int THREADS = 4;  // render threads, as on a small desktop
 

@@ -11,6 +11,8 @@
 #include "standin/images/plane_renderer.h"
 #include "texture/lumatide.h"
 
+using namespace standin;
+
 namespace {
 constexpr int SIDE = 512;
 constexpr int LARGE = 2048;

@@ -13,6 +13,8 @@
 #include "standin/objects/class_registry.h"
 #include "tests/support/scene_builder.h"
 
+using namespace standin;
+
 namespace {
 const ClassRegistry& Registry() {
   static const ClassRegistry* registry = [] {

@@ -7,6 +7,8 @@
 #include "host/values.h"
 #include "standin/images/plane_renderer.h"
 
+using namespace standin;
+
 struct Sample {
   float u, v;
 };

@@ -41,6 +41,8 @@
 #include "tests/support/panel_leftovers.h"
 #include "texture/lumatide.h"
 
+using namespace standin;
+
 extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, void* reserved);
 
 namespace {

@@ -16,6 +16,8 @@
 #include "standin/objects/class_registry.h"
 #include "standin/scene/scene_file.h"
 
+using namespace standin;
+
 namespace scene_check {
 
 inline const ClassRegistry& Registry() {

@@ -14,6 +14,8 @@
 #include "tests/support/scene_builder.h"
 #include "texture/lumatide.h"
 
+using namespace standin;
+
 namespace {
 Lumatide* Plain() {
   return new Lumatide;

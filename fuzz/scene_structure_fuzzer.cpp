@@ -19,6 +19,8 @@
 #include "standin/maps/std_uvgen.h"
 #include "texture/lumatide_identity.h"
 
+using namespace standin;
+
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
 namespace {

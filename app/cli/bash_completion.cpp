@@ -2,6 +2,8 @@
 
 #include "app/cli/command_line.h"
 
+namespace lumatide_host {
+
 namespace {
 // Options and arguments whose value is a file, by the name their help gives the value.
 bool TakesFile(const CLI::Option& option) {
@@ -98,3 +100,5 @@ std::string BashCompletion(const CommandLine& cli) {
          "}\n"
          "complete -F _lumatide_host lumatide-host\n";
 }
+
+}  // namespace lumatide_host

@@ -3,7 +3,11 @@
 // the commands, each command's options, file names where an option or argument takes a file.
 #include <string>
 
+namespace lumatide_host {
+
 class CommandLine;
 
 // A script for bash-completion that defines _lumatide_host and binds it to lumatide-host.
 std::string BashCompletion(const CommandLine& cli);
+
+}  // namespace lumatide_host

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace lumatide_host {
+
 // What --help, 'help COMMAND' and the manual page say of a command, besides its options.
 struct CommandHelp {
   struct Example {
@@ -30,3 +32,5 @@ class Command {
   // Does the work: 0 done, 1 a runtime failure, 2 a usage error found only now.
   virtual int Run() = 0;
 };
+
+}  // namespace lumatide_host

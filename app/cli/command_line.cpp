@@ -5,6 +5,8 @@
 #include "app/cli/exit_status.h"
 #include "app/cli/value_rule.h"
 
+namespace lumatide_host {
+
 namespace {
 // The first word of CLI11's message, up to its colon: the option it concerns.
 std::string OptionIn(const std::string& message) {
@@ -151,3 +153,5 @@ CommandLine::Outcome CommandLine::Parse(const std::vector<std::string>& args) {
   }
   return {entry->command.get(), 0, "", ""};
 }
+
+}  // namespace lumatide_host

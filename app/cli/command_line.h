@@ -11,6 +11,8 @@
 
 #include "app/cli/command.h"
 
+namespace lumatide_host {
+
 // The words that name app's command after the program's name: "scene save"; "" for the top.
 std::string CommandName(const CLI::App& app);
 
@@ -84,3 +86,5 @@ std::vector<std::pair<std::string, std::vector<const CLI::Option*>>> OptionsByGr
 // its default.
 std::string OptionName(const CLI::Option& option);
 std::string OptionText(const CLI::Option& option);
+
+}  // namespace lumatide_host

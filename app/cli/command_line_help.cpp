@@ -3,6 +3,8 @@
 #include "app/cli/command_line.h"
 #include "app/cli/option_def.h"
 
+namespace lumatide_host {
+
 namespace {
 constexpr std::size_t PAGE_WIDTH = 80;
 constexpr std::size_t NAME_COLUMN = 26;  // where an option's help starts
@@ -141,3 +143,5 @@ std::string HelpPage(const CommandLine& cli, const CLI::App& app) {
   if (*help.notes) page += "\n" + Wrapped(help.notes, 0);
   return page;
 }
+
+}  // namespace lumatide_host

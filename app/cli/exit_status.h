@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+namespace lumatide_host {
+
 constexpr int EXIT_RUNTIME = 1;
 constexpr int EXIT_USAGE = 2;
 
@@ -15,3 +17,5 @@ inline int Fail(const char* command, int status, const std::string& error) {
   }
   return status;
 }
+
+}  // namespace lumatide_host

@@ -4,6 +4,8 @@
 #include "app/cli/exit_status.h"
 #include "app/loading/plugin_location.h"
 
+namespace lumatide_host {
+
 namespace {
 // Text as roff shows it: backslashes and dashes escaped, no line starting with a control
 // character.
@@ -78,3 +80,5 @@ std::string ManualPage(const CommandLine& cli) {
           ".SH EXIT STATUS\n" + Roff(help.notes) + "\n";
   return page;
 }
+
+}  // namespace lumatide_host

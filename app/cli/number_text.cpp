@@ -6,6 +6,8 @@
 
 #include "app/output/srgb.h"
 
+namespace lumatide_host {
+
 namespace {
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -78,3 +80,5 @@ bool ParseHexColor(const std::string& text, Color& out) {
   out = Color(c[0], c[1], c[2]);
   return true;
 }
+
+}  // namespace lumatide_host

@@ -5,6 +5,8 @@
 
 #include "host/values.h"
 
+namespace lumatide_host {
+
 // A decimal integer from min to max.
 bool ParseInteger(const std::string& text, std::int64_t min, std::int64_t max, std::int64_t& out);
 // A finite decimal number, spaces around it allowed, in double precision.
@@ -15,3 +17,5 @@ bool ParseFloat(const std::string& text, float& out);
 bool ParseColor(const std::string& text, Color& out);
 // "#RRGGBB" or "#RGB", an sRGB color, converted to linear.
 bool ParseHexColor(const std::string& text, Color& out);
+
+}  // namespace lumatide_host

@@ -1,5 +1,7 @@
 #include "app/cli/option_def.h"
 
+namespace lumatide_host {
+
 const char* GroupTitle(OptionGroup group) {
   switch (group) {
     case OptionGroup::OUTPUT:
@@ -44,3 +46,5 @@ CLI::Option* Bind(CLI::App& command, const FlagDef& def, bool& target) {
       ->group(GroupTitle(def.info.group))
       ->disable_flag_override();
 }
+
+}  // namespace lumatide_host

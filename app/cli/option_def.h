@@ -11,6 +11,8 @@
 
 #include "app/cli/value_rule.h"
 
+namespace lumatide_host {
+
 // The groups of --help, in the order they are shown.
 enum class OptionGroup { OUTPUT, TEXTURE, TIME, PERFORMANCE };
 const char* GroupTitle(OptionGroup group);
@@ -87,3 +89,5 @@ CLI::Option* BindEach(CLI::App& command, const OptionDef<T>& def, std::vector<T>
 
 // A flag: given, target is true; it takes no value.
 CLI::Option* Bind(CLI::App& command, const FlagDef& def, bool& target);
+
+}  // namespace lumatide_host

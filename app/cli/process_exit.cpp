@@ -9,6 +9,8 @@
 #include "app/cli/exit_status.h"
 #include "standin/base/printable_text.h"
 
+namespace lumatide_host {
+
 namespace {
 int Guarded(const std::function<int()>& command, std::FILE* err) {
   try {
@@ -16,7 +18,7 @@ int Guarded(const std::function<int()>& command, std::FILE* err) {
   } catch (const std::bad_alloc&) {
     std::fputs("lumatide-host: out of memory\n", err);
   } catch (const std::exception& e) {
-    std::fprintf(err, "lumatide-host: %s\n", Printable(e.what()).c_str());
+    std::fprintf(err, "lumatide-host: %s\n", standin::Printable(e.what()).c_str());
   } catch (...) {
     std::fputs("lumatide-host: an unexpected failure\n", err);
   }
@@ -38,3 +40,5 @@ int RunToExit(const std::function<int()>& command, std::FILE* out, std::FILE* er
   if ((std::fflush(err) != 0 || std::ferror(err)) && status == 0) status = EXIT_RUNTIME;
   return status;
 }
+
+}  // namespace lumatide_host

@@ -6,6 +6,8 @@
 
 #include "app/cli/number_text.h"
 
+namespace lumatide_host {
+
 namespace {
 using Limits = std::numeric_limits<TimeTick>;
 
@@ -66,3 +68,5 @@ std::string BeyondTimeLine(const std::string& what) {
 std::string FrameAtRate(std::int64_t frame, int fps) {
   return "frame " + std::to_string(frame) + " at " + std::to_string(fps) + " frames a second";
 }
+
+}  // namespace lumatide_host

@@ -7,6 +7,8 @@
 
 #include "host/values.h"
 
+namespace lumatide_host {
+
 constexpr int DEFAULT_FPS = TICKS_PER_SECOND / TICKS_PER_FRAME;
 
 struct TimeSpec {
@@ -32,3 +34,5 @@ bool FrameTicks(std::int64_t frame, int fps, TimeTick& ticks);
 std::string BeyondTimeLine(const std::string& what);
 // What frame is, in that error: "frame 20000000 at 30 frames a second".
 std::string FrameAtRate(std::int64_t frame, int fps);
+
+}  // namespace lumatide_host

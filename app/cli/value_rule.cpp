@@ -3,13 +3,15 @@
 #include "app/cli/number_text.h"
 #include "standin/base/printable_text.h"
 
+namespace lumatide_host {
+
 std::string Quoted(const std::string& text) {
   std::string quoted = "\"";
   for (const char c : text) {
     if (c == '"' || c == '\\') quoted += '\\';
     quoted += c;
   }
-  return Printable(quoted) + "\"";
+  return standin::Printable(quoted) + "\"";
 }
 
 std::string ValueError(const std::string& option, const std::string& expected,
@@ -37,3 +39,5 @@ ValueRule<std::string> AnyText(const char* what) {
             return true;
           }};
 }
+
+}  // namespace lumatide_host

@@ -8,6 +8,8 @@
 
 #include "host/values.h"
 
+namespace lumatide_host {
+
 // Where a value went wrong, when a part of it is at fault rather than the whole: the part, and
 // what that part should have been.
 struct Mismatch {
@@ -34,3 +36,5 @@ std::string ValueError(const std::string& option, const std::string& expected,
 ValueRule<int> WholeNumber(int min, int max);
 // Any text that is not empty, described as what (e.g. "a file name").
 ValueRule<std::string> AnyText(const char* what);
+
+}  // namespace lumatide_host

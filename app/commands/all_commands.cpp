@@ -13,6 +13,8 @@
 #include "app/commands/panel_command.h"
 #endif
 
+namespace lumatide_host {
+
 namespace {
 const CommandHelp TOP_HELP{
     "Load the Lumatide texture plug-in as its host does, and render, preview, save or describe "
@@ -48,3 +50,5 @@ AllCommands::AllCommands() : CommandLine(TOP_HELP) {
   AddCommand(root, "help", std::make_unique<HelpCommand>(*this));
   SetVersion(std::make_unique<VersionCommand>());
 }
+
+}  // namespace lumatide_host

@@ -7,6 +7,8 @@
 #include "app/output/progress.h"
 #include "standin/files/replacing_file.h"
 
+namespace lumatide_host {
+
 const CommandHelp& AnimateCommand::Help() const {
   static const CommandHelp HELP{
       "Render a range of frames of the texture to numbered image files.",
@@ -58,7 +60,7 @@ int AnimateCommand::Run() {
   ImageFormatOf(pattern.PathOf(frames.first), format);
   // One check of the first frame's path: the rest share its folder, or meet the same checks
   // as they are written.
-  if (!ReplacingFile::Check(pattern.PathOf(frames.first), error)) {
+  if (!standin::ReplacingFile::Check(pattern.PathOf(frames.first), error)) {
     return Fail("animate", EXIT_RUNTIME, error);
   }
 
@@ -84,3 +86,5 @@ int AnimateCommand::Run() {
   progress.Finish();
   return 0;
 }
+
+}  // namespace lumatide_host

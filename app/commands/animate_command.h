@@ -9,6 +9,8 @@
 #include "app/options/texture_edits.h"
 #include "app/options/texture_settings.h"
 
+namespace lumatide_host {
+
 class AnimateCommand : public Command {
  public:
   const CommandHelp& Help() const override;
@@ -28,3 +30,5 @@ class AnimateCommand : public Command {
   FrameRange frames;
   FramePattern pattern;
 };
+
+}  // namespace lumatide_host

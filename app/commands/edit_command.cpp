@@ -18,6 +18,8 @@
 
 extern char** environ;
 
+namespace lumatide_host {
+
 namespace {
 // Opens url in the user's browser; false when no opener could be started.
 bool OpenBrowser(const std::string& url) {
@@ -108,3 +110,5 @@ int EditCommand::Run() {
   if (!served) return Fail("edit", EXIT_RUNTIME, "the server stopped serving");
   return 0;
 }
+
+}  // namespace lumatide_host

@@ -4,6 +4,8 @@
 
 #include "app/cli/command.h"
 
+namespace lumatide_host {
+
 class EditCommand : public Command {
  public:
   const CommandHelp& Help() const override;
@@ -17,3 +19,5 @@ class EditCommand : public Command {
   bool noBrowser = false;
   int threads = 1;  // set from the option's default
 };
+
+}  // namespace lumatide_host

@@ -5,6 +5,8 @@
 #include "app/cli/command_line.h"
 #include "app/cli/value_rule.h"
 
+namespace lumatide_host {
+
 const CommandHelp& HelpCommand::Help() const {
   static const CommandHelp HELP{
       "Print the help of lumatide-host, or of one of its commands.",
@@ -30,3 +32,5 @@ int HelpCommand::Run() {
   std::fputs(HelpPage(cli, *cli.Find(topic)).c_str(), stdout);
   return 0;
 }
+
+}  // namespace lumatide_host

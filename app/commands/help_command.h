@@ -5,6 +5,8 @@
 
 #include "app/cli/command.h"
 
+namespace lumatide_host {
+
 class CommandLine;
 
 class HelpCommand : public Command {
@@ -19,3 +21,5 @@ class HelpCommand : public Command {
   const CommandLine& cli;
   std::vector<std::string> topic;
 };
+
+}  // namespace lumatide_host

@@ -15,6 +15,8 @@
 #include "standin/base/printable_text.h"
 #include "standin/scene/scene_file.h"
 
+namespace lumatide_host {
+
 namespace {
 void PrintBlock(const char* title, IParamBlock* block) {
   if (!block) return;
@@ -59,17 +61,17 @@ void InfoCommand::Define(CLI::App& app) {
 }
 
 int InfoCommand::Run() {
-  ClassRegistry registry;
+  standin::ClassRegistry registry;
   std::string error;
   PluginPlace place;
-  const ClassRegistry::Library* lib = LoadPlugin(registry, pluginPath, place, error);
+  const standin::ClassRegistry::Library* lib = LoadPlugin(registry, pluginPath, place, error);
   if (!lib) return Fail("info", EXIT_RUNTIME, error);
   if (json) {
     nlohmann::ordered_json classes = nlohmann::ordered_json::array();
     for (ClassDesc* desc : lib->classes) {
       nlohmann::ordered_json c = ClassJson(*desc);
       if (ReferenceTarget* texture = NewTexture(*desc, error)) {
-        c["objects"] = ObjectsJson(SceneFile::Objects(texture), registry);
+        c["objects"] = ObjectsJson(standin::SceneFile::Objects(texture), registry);
         texture->DeleteMe();
       } else if (!error.empty()) {
         return Fail("info", EXIT_RUNTIME, error);
@@ -82,7 +84,7 @@ int InfoCommand::Run() {
     std::fputs(JsonText(out).c_str(), stdout);
     return 0;
   }
-  std::printf("library:     %s\n", Printable(lib->path).c_str());
+  std::printf("library:     %s\n", standin::Printable(lib->path).c_str());
   std::printf("found:       %s\n", FoundText(place).c_str());
   std::printf("description: %s\n", lib->description.c_str());
   std::printf("version:     %u\n", static_cast<unsigned>(lib->version));
@@ -102,3 +104,5 @@ int InfoCommand::Run() {
   }
   return 0;
 }
+
+}  // namespace lumatide_host

@@ -4,6 +4,8 @@
 
 #include "app/cli/command.h"
 
+namespace lumatide_host {
+
 class InfoCommand : public Command {
  public:
   const CommandHelp& Help() const override;
@@ -17,3 +19,5 @@ class InfoCommand : public Command {
   std::string pluginPath;
   bool json = false;
 };
+
+}  // namespace lumatide_host

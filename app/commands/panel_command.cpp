@@ -9,6 +9,8 @@
 #include "standin/windowing/module_resources.h"
 #include "standin/windowing/window_system.h"
 
+namespace lumatide_host {
+
 const CommandHelp& PanelCommand::Help() const {
   static const CommandHelp HELP{
       "Draw the texture's editing panel, as the material editor shows it, to a PNG.",
@@ -42,9 +44,9 @@ int PanelCommand::Run() {
   if (const int status = command.MakeTexture(plugin)) return status;
   // The module the page was built from holds the page's bitmaps too.
   HINSTANCE module = nullptr;
-  MaterialEditor editor([&module](HINSTANCE m, std::uint16_t type, std::uint16_t id) {
+  standin::MaterialEditor editor([&module](HINSTANCE m, std::uint16_t type, std::uint16_t id) {
     module = m;
-    return FindModuleResource(m, type, id);
+    return standin::FindModuleResource(m, type, id);
   });
   editor.SetCurrentTime(command.Time());
   if (!editor.OpenTexture(&plugin.Map()) || editor.RollupPages().empty()) {
@@ -52,10 +54,10 @@ int PanelCommand::Run() {
     return command.Fail(EXIT_RUNTIME, "the texture opened no panel page" + why);
   }
   // A page is painted when it is first shown, and the panel reloads its controls then.
-  for (const MaterialEditor::RollupPage& page : editor.RollupPages()) {
+  for (const standin::MaterialEditor::RollupPage& page : editor.RollupPages()) {
     InvalidateRect(page.window, nullptr, TRUE);
   }
-  WindowSystem::Instance().PumpMessages();
+  standin::WindowSystem::Instance().PumpMessages();
 
   // The coordinate generator's page, then the texture's own, as the editor stacks them.
   PanelPicture drawing(font, scale);
@@ -65,3 +67,5 @@ int PanelCommand::Run() {
   if (!picture->WritePng(command.Out(), error)) return command.Fail(EXIT_RUNTIME, error);
   return command.Done();
 }
+
+}  // namespace lumatide_host

@@ -6,6 +6,8 @@
 #include "app/options/options.h"
 #include "app/commands/png_command.h"
 
+namespace lumatide_host {
+
 class PanelCommand : public Command {
  public:
   const CommandHelp& Help() const override;
@@ -21,3 +23,5 @@ class PanelCommand : public Command {
   std::string fontPath;
   int scale = 0;
 };
+
+}  // namespace lumatide_host

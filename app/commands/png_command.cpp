@@ -7,6 +7,8 @@
 #include "standin/base/printable_text.h"
 #include "standin/files/replacing_file.h"
 
+namespace lumatide_host {
+
 void PngCommand::Define(CLI::App& app) {
   Bind(app, outOption, out);
   Bind(app, options::QUIET, quiet);
@@ -15,7 +17,7 @@ void PngCommand::Define(CLI::App& app) {
 
 int PngCommand::CheckOutput() const {
   std::string error;
-  return ReplacingFile::Check(out, error) ? 0 : Fail(EXIT_RUNTIME, error);
+  return standin::ReplacingFile::Check(out, error) ? 0 : Fail(EXIT_RUNTIME, error);
 }
 
 int PngCommand::MakeTexture(PluginTexture& plugin) {
@@ -25,10 +27,12 @@ int PngCommand::MakeTexture(PluginTexture& plugin) {
 }
 
 int PngCommand::Fail(int status, const std::string& error) const {
-  return ::Fail(name, status, error);
+  return lumatide_host::Fail(name, status, error);
 }
 
 int PngCommand::Done() const {
-  if (!quiet) std::printf("%s\n", Printable(out).c_str());
+  if (!quiet) std::printf("%s\n", standin::Printable(out).c_str());
   return 0;
 }
+
+}  // namespace lumatide_host

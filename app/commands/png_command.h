@@ -10,6 +10,8 @@
 #include "app/loading/plugin_texture.h"
 #include "app/options/texture_settings.h"
 
+namespace lumatide_host {
+
 class PngCommand {
  public:
   // name: the command's, for its errors; out: its --out option.
@@ -41,3 +43,5 @@ class PngCommand {
   bool quiet = false;
   TextureSettings texture{true};
 };
+
+}  // namespace lumatide_host

@@ -7,6 +7,8 @@
 #include "standin/images/png_writer.h"
 #include "standin/images/viewport_display.h"
 
+namespace lumatide_host {
+
 const CommandHelp& PreviewCommand::Help() const {
   static const CommandHelp HELP{
       "Write the preview a viewport shows of the texture to a 16-bit PNG.",
@@ -37,7 +39,7 @@ int PreviewCommand::Run() {
   }
   PluginTexture plugin;
   if (const int status = command.MakeTexture(plugin)) return status;
-  ViewportDisplay viewport(size);
+  standin::ViewportDisplay viewport(size);
   const DWORD_PTR handle = plugin.Map().GetDisplayHandle(command.Time(), viewport);
   const auto image = viewport.Image(handle);
   if (!image || image->width != size || image->height != size) {
@@ -45,7 +47,10 @@ int PreviewCommand::Run() {
                                           std::to_string(size) +
                                           " preview from the texture (not enough memory?)");
   }
-  const PngWriteResult written = WritePng16(command.Out(), size, size, image->pixels.data());
+  const standin::PngWriteResult written =
+      standin::WritePng16(command.Out(), size, size, image->pixels.data());
   if (!written.ok) return command.Fail(EXIT_RUNTIME, written.error);
   return command.Done();
 }
+
+}  // namespace lumatide_host

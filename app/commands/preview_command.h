@@ -4,6 +4,8 @@
 #include "app/options/options.h"
 #include "app/commands/png_command.h"
 
+namespace lumatide_host {
+
 class PreviewCommand : public Command {
  public:
   const CommandHelp& Help() const override;
@@ -17,3 +19,5 @@ class PreviewCommand : public Command {
   PngCommand command{"preview", options::OUT_PREVIEW};
   int size = 0;
 };
+
+}  // namespace lumatide_host

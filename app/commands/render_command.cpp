@@ -6,6 +6,8 @@
 #include "standin/base/printable_text.h"
 #include "standin/files/replacing_file.h"
 
+namespace lumatide_host {
+
 const CommandHelp& RenderCommand::Help() const {
   static const CommandHelp HELP{
       "Render the texture at one time to a PNG or OpenEXR image.",
@@ -46,7 +48,7 @@ int RenderCommand::Run() {
   std::string error;
   ImageFormat format;
   ImageFormatOf(out, format);
-  if (!ReplacingFile::Check(out, error)) return Fail("render", EXIT_RUNTIME, error);
+  if (!standin::ReplacingFile::Check(out, error)) return Fail("render", EXIT_RUNTIME, error);
 
   if (!render.CheckMemory(error)) return Fail("render", EXIT_RUNTIME, error);
   PluginTexture plugin;
@@ -55,6 +57,8 @@ int RenderCommand::Run() {
   if (!frames.RenderToFile(plugin.Map(), texture.Time(), out, format, error)) {
     return Fail("render", EXIT_RUNTIME, error);
   }
-  if (!render.Quiet()) std::printf("%s\n", Printable(out).c_str());
+  if (!render.Quiet()) std::printf("%s\n", standin::Printable(out).c_str());
   return 0;
 }
+
+}  // namespace lumatide_host

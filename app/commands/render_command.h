@@ -7,6 +7,8 @@
 #include "app/options/render_settings.h"
 #include "app/options/texture_settings.h"
 
+namespace lumatide_host {
+
 class RenderCommand : public Command {
  public:
   const CommandHelp& Help() const override;
@@ -25,3 +27,5 @@ class RenderCommand : public Command {
   TextureSettings texture{true};
   std::string out;
 };
+
+}  // namespace lumatide_host

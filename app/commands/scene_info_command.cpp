@@ -14,6 +14,8 @@
 #include "standin/scene/scene_file.h"
 #include "standin/maps/std_uvgen.h"
 
+namespace lumatide_host {
+
 namespace {
 std::string TypeOf(Animatable* object) {
   CStr type;
@@ -22,7 +24,7 @@ std::string TypeOf(Animatable* object) {
 }
 
 void PrintParameters(IParamBlock& block) {
-  auto* stored = dynamic_cast<ParamBlock*>(&block);
+  auto* stored = dynamic_cast<standin::ParamBlock*>(&block);
   std::printf("    parameters: %d", block.NumParams());
   if (stored) std::printf(" (version %u)", stored->Version());
   std::printf("\n");
@@ -40,14 +42,15 @@ void PrintObject(std::size_t index, ReferenceTarget* object,
   std::printf("  #%zu %s", index, TypeOf(object).c_str());
   auto* base = dynamic_cast<MtlBase*>(object);
   if (base && base->GetName().Length()) {
-    std::printf(" \"%s\"", Printable(base->GetName().data()).c_str());
+    std::printf(" \"%s\"", standin::Printable(base->GetName().data()).c_str());
   }
   std::printf("\n    class: 0x%X (0x%08X, 0x%08X)\n", object->SuperClassCode(),
               static_cast<unsigned>(id.PartA()), static_cast<unsigned>(id.PartB()));
   if (base && base->GetGBufferId()) std::printf("    g-buffer id: %d\n", base->GetGBufferId());
   for (int i = 0; i < object->NumRefs(); ++i) {
     ReferenceTarget* target = object->GetReference(i);
-    std::printf("    reference %d (%s): ", i, Printable(object->SubAnimName(i).data()).c_str());
+    std::printf("    reference %d (%s): ", i,
+                standin::Printable(object->SubAnimName(i).data()).c_str());
     if (target) {
       std::printf("#%zu %s\n", numbers.at(target), TypeOf(target).c_str());
     } else {
@@ -55,8 +58,8 @@ void PrintObject(std::size_t index, ReferenceTarget* object,
     }
   }
   if (auto* block = dynamic_cast<IParamBlock*>(object)) PrintParameters(*block);
-  if (auto* generator = dynamic_cast<StdUVGen*>(object)) {
-    const StdUVGen::Settings s = generator->SettingsAt(0);
+  if (auto* generator = dynamic_cast<standin::StdUVGen*>(object)) {
+    const standin::StdUVGen::Settings s = generator->SettingsAt(0);
     std::printf("    mapping: offset (%g, %g), tiling (%g, %g), angle %g degrees\n", s.uOffset,
                 s.vOffset, s.uTiling, s.vTiling, stdAngleDim->Convert(s.angle));
   }
@@ -92,7 +95,7 @@ int SceneInfoCommand::Run() {
   if (!plugin.LoadScene(pluginPath, path, error)) {
     return Fail("scene info", EXIT_RUNTIME, error);
   }
-  const std::vector<ReferenceTarget*> objects = SceneFile::Objects(&plugin.Map());
+  const std::vector<ReferenceTarget*> objects = standin::SceneFile::Objects(&plugin.Map());
   std::unordered_map<ReferenceTarget*, std::size_t> numbers;
   for (std::size_t i = 0; i < objects.size(); ++i) numbers[objects[i]] = i;
   if (json) {
@@ -103,7 +106,9 @@ int SceneInfoCommand::Run() {
     std::fputs(JsonText(out).c_str(), stdout);
     return 0;
   }
-  std::printf("scene:   %s\nobjects: %zu\n", Printable(path).c_str(), objects.size());
+  std::printf("scene:   %s\nobjects: %zu\n", standin::Printable(path).c_str(), objects.size());
   for (std::size_t i = 0; i < objects.size(); ++i) PrintObject(i, objects[i], numbers);
   return 0;
 }
+
+}  // namespace lumatide_host

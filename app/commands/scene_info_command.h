@@ -4,6 +4,8 @@
 
 #include "app/cli/command.h"
 
+namespace lumatide_host {
+
 class SceneInfoCommand : public Command {
  public:
   const CommandHelp& Help() const override;
@@ -20,3 +22,5 @@ class SceneInfoCommand : public Command {
   std::string pluginPath;
   bool json = false;
 };
+
+}  // namespace lumatide_host

@@ -6,6 +6,8 @@
 #include "standin/files/replacing_file.h"
 #include "standin/scene/scene_file.h"
 
+namespace lumatide_host {
+
 const CommandHelp& SceneSaveCommand::Help() const {
   static const CommandHelp HELP{
       "Save a texture with its settings, keys and sub-maps to a scene file.",
@@ -33,10 +35,13 @@ std::string SceneSaveCommand::Check() const {
 
 int SceneSaveCommand::Run() {
   std::string error;
-  if (!ReplacingFile::Check(path, error)) return Fail("scene save", EXIT_RUNTIME, error);
+  if (!standin::ReplacingFile::Check(path, error)) return Fail("scene save", EXIT_RUNTIME, error);
   PluginTexture plugin;
   if (const int status = texture.MakeTexture(plugin, error)) return Fail("scene save", status, error);
-  if (!SceneFile::Save(&plugin.Map(), path, error)) return Fail("scene save", EXIT_RUNTIME, error);
-  if (!quiet) std::printf("%s\n", Printable(path).c_str());
+  if (!standin::SceneFile::Save(&plugin.Map(), path, error))
+    return Fail("scene save", EXIT_RUNTIME, error);
+  if (!quiet) std::printf("%s\n", standin::Printable(path).c_str());
   return 0;
 }
+
+}  // namespace lumatide_host

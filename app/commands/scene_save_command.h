@@ -5,6 +5,8 @@
 #include "app/cli/command.h"
 #include "app/options/texture_settings.h"
 
+namespace lumatide_host {
+
 class SceneSaveCommand : public Command {
  public:
   const CommandHelp& Help() const override;
@@ -21,3 +23,5 @@ class SceneSaveCommand : public Command {
   std::string path;
   bool quiet = false;
 };
+
+}  // namespace lumatide_host

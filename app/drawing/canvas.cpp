@@ -5,6 +5,8 @@
 
 #include "standin/images/png_writer.h"
 
+namespace lumatide_host {
+
 Canvas::Canvas(int w, int h, Rgb background)
     : width(std::max(w, 0)), height(std::max(h, 0)),
       pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
@@ -48,7 +50,10 @@ bool Canvas::WritePng(const std::string& path, std::string& error) const {
     const std::uint8_t* row = &pixels[stride * static_cast<std::size_t>(y)];
     std::copy_n(row, stride, samples);
   };
-  PngWriteResult written = ::WritePng(path, {width, height, PngDepth::BITS_8, PngColor::RGB}, rows);
+  standin::PngWriteResult written = standin::WritePng(
+      path, {width, height, standin::PngDepth::BITS_8, standin::PngColor::RGB}, rows);
   error = std::move(written.error);
   return written.ok;
 }
+
+}  // namespace lumatide_host

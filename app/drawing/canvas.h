@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace lumatide_host {
+
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;
   bool operator==(const Rgb&) const = default;
@@ -39,3 +41,5 @@ class Canvas {
   int width, height;
   std::vector<std::uint8_t> pixels;  // r, g, b per pixel
 };
+
+}  // namespace lumatide_host

@@ -2,6 +2,8 @@
 
 #include "standin/windowing/module_resources.h"
 
+namespace lumatide_host {
+
 namespace {
 constexpr std::uint32_t INFO_HEADER_SIZE = 40;  // the header's later versions only add fields
 constexpr std::uint32_t BI_RGB = 0;
@@ -71,9 +73,10 @@ bool DibImage::Decode(std::span<const std::uint8_t> bytes, std::string& error) {
 }
 
 bool DibImage::Load(HINSTANCE module, int id, std::string& error) {
-  const auto bytes = id >= 0 && id <= 0xFFFF
-                         ? FindModuleResource(module, RT_BITMAP, static_cast<std::uint16_t>(id))
-                         : std::span<const std::uint8_t>();
+  const auto bytes =
+      id >= 0 && id <= 0xFFFF
+          ? standin::FindModuleResource(module, RT_BITMAP, static_cast<std::uint16_t>(id))
+          : std::span<const std::uint8_t>();
   if (bytes.empty()) {
     error = "the plug-in holds no bitmap " + std::to_string(id);
     return false;
@@ -84,3 +87,5 @@ bool DibImage::Load(HINSTANCE module, int id, std::string& error) {
   }
   return true;
 }
+
+}  // namespace lumatide_host

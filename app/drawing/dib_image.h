@@ -9,6 +9,8 @@
 #include "app/drawing/canvas.h"
 #include "host/winapi.h"
 
+namespace lumatide_host {
+
 class DibImage {
  public:
   // The form the plug-in's bitmaps take: uncompressed, 8 bits a pixel with a palette of up to
@@ -26,3 +28,5 @@ class DibImage {
   int width = 0, height = 0;
   std::vector<Rgb> pixels;
 };
+
+}  // namespace lumatide_host

@@ -11,6 +11,8 @@
 
 #include "standin/base/printable_text.h"
 
+namespace lumatide_host {
+
 namespace {
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
@@ -64,12 +66,12 @@ bool FontFace::Open(const std::string& path, std::string& error) {
                             : S_ISDIR(info.st_mode)        ? "it is a folder"
                                                            : "FreeType cannot read it (error " +
                                                                  std::to_string(failed) + ")";
-    error = "cannot open the font file " + QuotedName(path) + ": " + why;
+    error = "cannot open the font file " + standin::QuotedName(path) + ": " + why;
     return false;
   }
   if (!FT_IS_SCALABLE(opened)) {
     FT_Done_Face(opened);
-    error = "the font file " + QuotedName(path) + " holds no scalable font";
+    error = "the font file " + standin::QuotedName(path) + " holds no scalable font";
     return false;
   }
   if (face) FT_Done_Face(face);
@@ -120,3 +122,5 @@ void FontFace::Draw(Canvas& canvas, int x, int y, std::string_view text, Rgb col
     pen += glyph->advance.x;
   }
 }
+
+}  // namespace lumatide_host

@@ -8,6 +8,8 @@
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
+namespace lumatide_host {
+
 class FontFace {
  public:
   FontFace() = default;
@@ -33,3 +35,5 @@ class FontFace {
   FT_LibraryRec_* library = nullptr;
   FT_FaceRec_* face = nullptr;
 };
+
+}  // namespace lumatide_host

@@ -6,6 +6,8 @@
 #include "app/drawing/dib_image.h"
 #include "standin/windowing/color_swatch_control.h"
 
+namespace lumatide_host {
+
 namespace {
 // The classic three-dimensional look of the host's dialogs.
 constexpr Rgb FACE{192, 192, 192};
@@ -150,7 +152,7 @@ bool PanelPicture::DrawBitmap(Canvas& canvas, const RECT& r, int id, HINSTANCE m
 void PanelPicture::DrawSwatch(Canvas& canvas, const RECT& r, HWND control) const {
   Sunken(canvas, r);
   Rgb fill = FACE;
-  if (ColorSwatchControl* swatch = ColorSwatchControl::Find(control)) {
+  if (standin::ColorSwatchControl* swatch = standin::ColorSwatchControl::Find(control)) {
     const DWORD c = swatch->GetColor();  // 0x00BBGGRR
     fill = {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
             static_cast<std::uint8_t>((c >> 16) & 0xFF)};
@@ -192,14 +194,14 @@ void PanelPicture::DrawTitle(Canvas& canvas, const RECT& r, const std::string& t
   Text(canvas, "-", {box.left + 4 * scale, box.top, box.right, box.bottom}, y, 0);
 }
 
-bool PanelPicture::DrawControl(Canvas& canvas, const Window& control, HWND page, int top,
+bool PanelPicture::DrawControl(Canvas& canvas, const standin::Window& control, HWND page, int top,
                                HINSTANCE module, std::string& error) {
   if (!(control.style & WS_VISIBLE)) return true;
   RECT r = control.dialogRect;
   MapDialogRect(page, &r);
   r = Offset(r, 0, top);
   // Classes match as the window system matches them when it builds the page.
-  const WindowSystem& ws = WindowSystem::Instance();
+  const standin::WindowSystem& ws = standin::WindowSystem::Instance();
   const auto is = [&](const char* cls) { return ws.IsOfClass(control.handle, cls); };
   if (is("Button")) {
     if ((control.style & STYLE_MASK_BUTTON) == BS_GROUPBOX) {
@@ -226,18 +228,18 @@ bool PanelPicture::DrawControl(Canvas& canvas, const Window& control, HWND page,
   return true;
 }
 
-std::optional<Canvas> PanelPicture::Draw(std::span<const MaterialEditor::RollupPage> pages,
+std::optional<Canvas> PanelPicture::Draw(std::span<const standin::MaterialEditor::RollupPage> pages,
                                          HINSTANCE module, std::string& error) {
-  const WindowSystem& ws = WindowSystem::Instance();
+  const standin::WindowSystem& ws = standin::WindowSystem::Instance();
   struct Placed {
-    const MaterialEditor::RollupPage& page;
-    Window window;
+    const standin::MaterialEditor::RollupPage& page;
+    standin::Window window;
     RECT size;  // screen pixels
   };
   std::vector<Placed> placed;
   int width = 0, height = 0;
-  for (const MaterialEditor::RollupPage& page : pages) {
-    const std::optional<Window> w = ws.Find(page.window);
+  for (const standin::MaterialEditor::RollupPage& page : pages) {
+    const std::optional<standin::Window> w = ws.Find(page.window);
     RECT size{0, 0, w ? w->dialogRect.right - w->dialogRect.left : 0,
               w ? w->dialogRect.bottom - w->dialogRect.top : 0};
     if (!w || !MapDialogRect(page.window, &size)) break;
@@ -259,7 +261,7 @@ std::optional<Canvas> PanelPicture::Draw(std::span<const MaterialEditor::RollupP
     top += TITLE_HEIGHT;
     // The first control lies on top, as the window system stacks them: paint from the last.
     for (auto it = p.window.children.rbegin(); it != p.window.children.rend(); ++it) {
-      const std::optional<Window> control = ws.Find(*it);
+      const std::optional<standin::Window> control = ws.Find(*it);
       if (control && !DrawControl(canvas, *control, p.page.window, top, module, error)) {
         return std::nullopt;
       }
@@ -268,3 +270,5 @@ std::optional<Canvas> PanelPicture::Draw(std::span<const MaterialEditor::RollupP
   }
   return canvas;
 }
+
+}  // namespace lumatide_host

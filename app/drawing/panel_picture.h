@@ -13,6 +13,8 @@
 #include "standin/editor/material_editor.h"
 #include "standin/windowing/window_system.h"
 
+namespace lumatide_host {
+
 class PanelPicture {
  public:
   // scale: picture pixels per screen pixel. The font is sized here to the page's own font.
@@ -20,7 +22,7 @@ class PanelPicture {
 
   // The pages in their order, each under its title, or none with a one-line error (no page,
   // a page that is gone, a bitmap that the module lacks or that cannot be decoded).
-  std::optional<Canvas> Draw(std::span<const MaterialEditor::RollupPage> pages,
+  std::optional<Canvas> Draw(std::span<const standin::MaterialEditor::RollupPage> pages,
                              HINSTANCE module, std::string& error);
 
  private:
@@ -39,8 +41,8 @@ class PanelPicture {
   void Text(Canvas& canvas, const std::string& text, const PixelRect& box, int y, int align);
 
   // top: where the page's client area starts, in screen pixels.
-  bool DrawControl(Canvas& canvas, const Window& control, HWND page, int top, HINSTANCE module,
-                   std::string& error);
+  bool DrawControl(Canvas& canvas, const standin::Window& control, HWND page, int top,
+                   HINSTANCE module, std::string& error);
   void DrawGroupBox(Canvas& canvas, const RECT& r, const std::string& text);
   void DrawButton(Canvas& canvas, const RECT& r, const std::string& text);
   void DrawStatic(Canvas& canvas, const RECT& r, const std::string& text, int align);
@@ -54,3 +56,5 @@ class PanelPicture {
   int scale;
   int emWidth = 0, emHeight = 0;  // the font's size for the page
 };
+
+}  // namespace lumatide_host

@@ -1,5 +1,7 @@
 #include "app/editor/editor_page.h"
 
+namespace lumatide_host {
+
 const char* const EDITOR_PAGE = R"html(<!doctype html>
 <html lang="en">
 <head>
@@ -359,3 +361,5 @@ events.addEventListener("picture", ev => picture(JSON.parse(ev.data)));
 </body>
 </html>
 )html";
+
+}  // namespace lumatide_host

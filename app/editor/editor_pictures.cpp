@@ -5,10 +5,12 @@
 #include "app/output/frame_buffer_samples.h"
 #include "standin/images/png_writer.h"
 
+namespace lumatide_host {
+
 namespace {
 // The fastest zlib level and one filter: the pictures cross the loopback once and are not kept.
-PngLayout QuickRgb(int width, int height) {
-  PngLayout layout;
+standin::PngLayout QuickRgb(int width, int height) {
+  standin::PngLayout layout;
   layout.width = width;
   layout.height = height;
   layout.level = 1;
@@ -31,14 +33,14 @@ bool EditorPictures::Capture(TextureMap& map, TimeTick t, std::string& error) {
   // a viewport would.
   const DWORD_PTR handle = map.GetDisplayHandle(t, viewport);
   auto image = viewport.Image(handle);
-  previewImage = image ? std::move(*image) : DisplayImage();
+  previewImage = image ? std::move(*image) : standin::DisplayImage();
   return true;
 }
 
 bool EditorPictures::Encode(std::vector<std::uint8_t>& render, std::vector<std::uint8_t>& preview,
                             std::string& error) const {
-  const PngLayout renderLayout = QuickRgb(EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE);
-  const PngWriteResult r = EncodePng(
+  const standin::PngLayout renderLayout = QuickRgb(EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE);
+  const standin::PngWriteResult r = standin::EncodePng(
       renderLayout,
       [this](int y, std::uint16_t* samples) {
         const ColorA* p = pixels.data() + static_cast<std::size_t>(y) * EDITOR_RENDER_SIZE;
@@ -58,8 +60,8 @@ bool EditorPictures::Encode(std::vector<std::uint8_t>& render, std::vector<std::
     preview.clear();
     return true;
   }
-  const PngLayout previewLayout = QuickRgb(w, h);
-  const PngWriteResult p = EncodePng(
+  const standin::PngLayout previewLayout = QuickRgb(w, h);
+  const standin::PngWriteResult p = standin::EncodePng(
       previewLayout,
       [this, w](int y, std::uint16_t* samples) {
         const BMM_Color_64* q = previewImage.pixels.data() + static_cast<std::size_t>(y) * w;
@@ -73,3 +75,5 @@ bool EditorPictures::Encode(std::vector<std::uint8_t>& render, std::vector<std::
   if (!p.ok) error = p.error;
   return p.ok;
 }
+
+}  // namespace lumatide_host

@@ -11,6 +11,8 @@
 #include "standin/images/plane_renderer.h"
 #include "standin/images/viewport_display.h"
 
+namespace lumatide_host {
+
 constexpr int EDITOR_RENDER_SIZE = 512;  // pixels per side of the live render
 constexpr int EDITOR_PREVIEW_SIZE = 64;  // pixels per side the page's viewport asks for
 
@@ -28,8 +30,10 @@ class EditorPictures {
               std::string& error) const;
 
  private:
-  PlaneRenderer renderer;
-  ViewportDisplay viewport{EDITOR_PREVIEW_SIZE};
+  standin::PlaneRenderer renderer;
+  standin::ViewportDisplay viewport{EDITOR_PREVIEW_SIZE};
   std::vector<ColorA> pixels;
-  DisplayImage previewImage;
+  standin::DisplayImage previewImage;
 };
+
+}  // namespace lumatide_host

@@ -12,6 +12,8 @@
 
 #include "app/editor/editor_page.h"
 
+namespace lumatide_host {
+
 namespace {
 constexpr const char* COOKIE = "lumatide_token";
 // How often an idle event stream looks whether its tab is still there.
@@ -376,3 +378,5 @@ void EditorServer::Events(httplib::Response& response) {
       },
       release);
 }
+
+}  // namespace lumatide_host

@@ -21,6 +21,8 @@
 #include "app/editor/editor_pictures.h"
 #include "app/editor/editor_session.h"
 
+namespace lumatide_host {
+
 constexpr std::size_t MAX_REQUEST_BODY = 64 * 1024;
 constexpr int TOKEN_BYTES = 32;  // from the system's random source
 // Event streams open at once (a tab holds one); more are refused, so that the server's threads,
@@ -87,3 +89,5 @@ class EditorServer {
   std::string picture;  // the event data of the newest picture
   bool stopping = false;
 };
+
+}  // namespace lumatide_host

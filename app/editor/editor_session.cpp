@@ -23,6 +23,8 @@
 #include "standin/objects/undo_stack.h"
 #include "standin/windowing/window_system.h"
 
+namespace lumatide_host {
+
 using nlohmann::json;
 
 namespace {
@@ -64,7 +66,7 @@ EditorSession::EditorSession(PluginTexture& plugin, std::string folder)
       folder(std::move(folder)),
       editor([this](HINSTANCE m, std::uint16_t type, std::uint16_t id) {
         module = m;
-        return FindModuleResource(m, type, id);
+        return standin::FindModuleResource(m, type, id);
       }) {}
 
 EditorSession::~EditorSession() {
@@ -78,22 +80,22 @@ bool EditorSession::Open(std::string& error) {
     return false;
   }
   // Pages are painted when first shown, and the panel loads its controls then.
-  for (const MaterialEditor::RollupPage& page : editor.RollupPages()) {
+  for (const standin::MaterialEditor::RollupPage& page : editor.RollupPages()) {
     InvalidateRect(page.window, nullptr, TRUE);
   }
-  WindowSystem::Instance().PumpMessages();
+  standin::WindowSystem::Instance().PumpMessages();
   return true;
 }
 
 json EditorSession::State() const {
-  const WindowSystem& ws = WindowSystem::Instance();
+  const standin::WindowSystem& ws = standin::WindowSystem::Instance();
   json pages = json::array();
-  for (const MaterialEditor::RollupPage& page : editor.RollupPages()) {
-    const std::optional<Window> window = ws.Find(page.window);
+  for (const standin::MaterialEditor::RollupPage& page : editor.RollupPages()) {
+    const std::optional<standin::Window> window = ws.Find(page.window);
     if (!window) continue;
     json controls = json::array();
     for (HWND child : window->children) {
-      const std::optional<Window> c = ws.Find(child);
+      const std::optional<standin::Window> c = ws.Find(child);
       if (!c) continue;
       json control = {{"id", c->id},
                       {"class", c->className},
@@ -101,15 +103,15 @@ json EditorSession::State() const {
                       {"style", c->style},
                       {"rect", Rect(c->rect)}};
       if (c->titleResource) control["bitmap"] = *c->titleResource;
-      if (SpinnerControl* s = SpinnerControl::Find(child)) {
+      if (standin::SpinnerControl* s = standin::SpinnerControl::Find(child)) {
         control["value"] = s->GetFloatValue();
         control["minimum"] = s->Minimum();
         control["maximum"] = s->Maximum();
         control["scale"] = s->Scale();
-        const std::optional<Window> edit = ws.Find(s->EditWindow());
+        const std::optional<standin::Window> edit = ws.Find(s->EditWindow());
         if (edit) control["edit"] = edit->id;
       }
-      if (ColorSwatchControl* s = ColorSwatchControl::Find(child)) {
+      if (standin::ColorSwatchControl* s = standin::ColorSwatchControl::Find(child)) {
         control["color"] = RgbJson(s->GetColor());
         control["name"] = s->Name();
       }
@@ -123,7 +125,7 @@ json EditorSession::State() const {
   }
   json state = {{"pages", std::move(pages)},
                 {"maps", EDITOR_MAP_CHOICES},
-                {"time", const_cast<MaterialEditor&>(editor).GetCurrentTime()},
+                {"time", const_cast<standin::MaterialEditor&>(editor).GetCurrentTime()},
                 {"animate", AnimateMode()},
                 {"keys", Keys()}};
   state.update(UndoState());
@@ -156,17 +158,18 @@ std::string EditorSession::SetTime(const json& request) {
              std::to_string(std::numeric_limits<TimeTick>::min()) + " to " +
              std::to_string(std::numeric_limits<TimeTick>::max()) + " ticks";
     }
-    if (UndoStack::Instance().OpenHolds() > 0) return "a gesture is under way: finish it first";
+    if (standin::UndoStack::Instance().OpenHolds() > 0)
+      return "a gesture is under way: finish it first";
     editor.SetCurrentTime(static_cast<TimeTick>(t));
   }
   if (animate) SetAnimateMode(animate->get<bool>());
   // The panel follows the time at its next paint.
-  WindowSystem::Instance().PumpMessages();
+  standin::WindowSystem::Instance().PumpMessages();
   return "";
 }
 
 json EditorSession::UndoState() const {
-  const UndoStack& undo = UndoStack::Instance();
+  const standin::UndoStack& undo = standin::UndoStack::Instance();
   return {{"undo", undo.EntryNames()}, {"redo", undo.RedoNames()}};
 }
 
@@ -184,8 +187,8 @@ std::string EditorSession::Save(const json& request) {
   std::string error;
   const std::string path = FileOf(request, error);
   if (path.empty()) return error;
-  if (!ReplacingFile::Check(path, error)) return error;
-  if (!SceneFile::Save(&plugin.Map(), path, error)) return error;
+  if (!standin::ReplacingFile::Check(path, error)) return error;
+  if (!standin::SceneFile::Save(&plugin.Map(), path, error)) return error;
   return "";
 }
 
@@ -202,26 +205,31 @@ std::string EditorSession::Export(const json& request) {
   return "";
 }
 
-std::string EditorSession::Undo() { return Step(&MaterialEditor::Undo, "undo"); }
+std::string EditorSession::Undo() {
+  return Step(&standin::MaterialEditor::Undo, "undo");
+}
 
-std::string EditorSession::Redo() { return Step(&MaterialEditor::Redo, "redo"); }
+std::string EditorSession::Redo() {
+  return Step(&standin::MaterialEditor::Redo, "redo");
+}
 
-std::string EditorSession::Step(std::optional<std::string> (MaterialEditor::*step)(),
+std::string EditorSession::Step(std::optional<std::string> (standin::MaterialEditor::*step)(),
                                 const char* what) {
-  if (UndoStack::Instance().OpenHolds() > 0) return "a gesture is under way: finish it first";
+  if (standin::UndoStack::Instance().OpenHolds() > 0)
+    return "a gesture is under way: finish it first";
   if (!(editor.*step)()) return std::string("there is nothing to ") + what;
   // The restored values reach the panel as outside changes: it reloads at its next paint.
-  WindowSystem::Instance().PumpMessages();
+  standin::WindowSystem::Instance().PumpMessages();
   return "";
 }
 
 bool EditorSession::BitmapPng(int id, std::vector<std::uint8_t>& png, std::string& error) const {
   DibImage image;
   if (!image.Load(module, id, error)) return false;
-  PngLayout layout;
+  standin::PngLayout layout;
   layout.width = image.Width();
   layout.height = image.Height();
-  const PngWriteResult made = EncodePng(
+  const standin::PngWriteResult made = standin::EncodePng(
       layout,
       [&image](int y, std::uint16_t* samples) {
         for (int x = 0; x < image.Width(); ++x) {
@@ -259,7 +267,7 @@ std::string EditorSession::Choose(const json& edit) {
     return "the texture has no slot " + std::to_string(*offered);
   }
   offered.reset();
-  WindowSystem::Instance().PumpMessages();
+  standin::WindowSystem::Instance().PumpMessages();
   return "";
 }
 
@@ -290,16 +298,16 @@ std::string EditorSession::Apply(const json& edit, json& offer) {
   if (!gesture) return "\"gesture\" must be a text";
   const auto controlId = id->get<long long>();
   HWND control = controlId >= 0 && controlId <= 0xFFFF
-                     ? WindowSystem::Instance().Child(page, static_cast<int>(controlId))
+                     ? standin::WindowSystem::Instance().Child(page, static_cast<int>(controlId))
                      : nullptr;
   if (!control) return "no control " + std::to_string(controlId) + " on that page";
   const std::string& g = gesture->get_ref<const std::string&>();
 
-  PanelGesture made;
-  const ControlKind kind = ControlKindOf(control);
-  if (kind == ControlKind::SPINNER) {
+  standin::PanelGesture made;
+  const standin::ControlKind kind = standin::ControlKindOf(control);
+  if (kind == standin::ControlKind::SPINNER) {
     if (g == "press") {
-      made = PanelGesture::Press();
+      made = standin::PanelGesture::Press();
     } else if (g == "drag") {
       const json* steps = Member(edit, "steps", json::value_t::number_integer);
       if (!steps) return "\"steps\" must be a whole number";
@@ -308,50 +316,53 @@ std::string EditorSession::Apply(const json& edit, json& offer) {
         return "\"steps\" must be within -" + std::to_string(MAX_DRAG_STEPS) + " and " +
                std::to_string(MAX_DRAG_STEPS);
       }
-      made = PanelGesture::Drag(static_cast<int>(n));
+      made = standin::PanelGesture::Drag(static_cast<int>(n));
     } else if (g == "release") {
       const json* keep = Member(edit, "keep", json::value_t::boolean);
-      made = PanelGesture::Release(keep ? keep->get<bool>() : true);
+      made = standin::PanelGesture::Release(keep ? keep->get<bool>() : true);
     } else if (g == "text") {
       const json* text = Member(edit, "text", json::value_t::string);
       if (!text) return "\"text\" must be a text";
-      made = PanelGesture::Text(text->get<std::string>());
+      made = standin::PanelGesture::Text(text->get<std::string>());
     } else {
       return "a spinner takes press, drag, release or text, not \"" + g + "\"";
     }
-  } else if (kind == ControlKind::SWATCH) {
+  } else if (kind == standin::ControlKind::SWATCH) {
     if (g == "press") {
-      made = PanelGesture::Press();
+      made = standin::PanelGesture::Press();
     } else if (g == "pick") {
       const auto it = edit.find("color");
       const std::optional<DWORD> color = it == edit.end() ? std::nullopt : Packed(*it);
       if (!color) return "\"color\" must be [r, g, b], each a whole number from 0 to 255";
       const json* complete = Member(edit, "complete", json::value_t::boolean);
-      made = PanelGesture::Pick(*color, complete && complete->get<bool>());
+      made = standin::PanelGesture::Pick(*color, complete && complete->get<bool>());
     } else if (g == "release") {
       const json* keep = Member(edit, "keep", json::value_t::boolean);
-      made = PanelGesture::Release(keep ? keep->get<bool>() : true);
+      made = standin::PanelGesture::Release(keep ? keep->get<bool>() : true);
     } else {
       return "a swatch takes press, pick or release, not \"" + g + "\"";
     }
-  } else if (kind == ControlKind::BUTTON && g == "click") {
-    made = PanelGesture::Click();
+  } else if (kind == standin::ControlKind::BUTTON && g == "click") {
+    made = standin::PanelGesture::Click();
   } else {
     return "control " + std::to_string(controlId) + " takes no \"" + g + "\"";
   }
   const std::size_t offers = editor.OfferedSlots().size();
-  const bool taken = MakeGesture(page, static_cast<int>(controlId), made) == GestureResult::MADE;
-  if (kind == ControlKind::SPINNER && !taken) {
-    if (made.kind == PanelGesture::TEXT) return "not a number: the field shows the value again";
+  const bool taken =
+      standin::MakeGesture(page, static_cast<int>(controlId), made) == standin::GestureResult::MADE;
+  if (kind == standin::ControlKind::SPINNER && !taken) {
+    if (made.kind == standin::PanelGesture::TEXT)
+      return "not a number: the field shows the value again";
     return "a spinner's " + g + " needs a press first";
   }
-  if (kind == ControlKind::SWATCH && made.kind == PanelGesture::RELEASE && !taken) {
+  if (kind == standin::ControlKind::SWATCH && made.kind == standin::PanelGesture::RELEASE &&
+      !taken) {
     return "a swatch's release needs a press first";
   }
-  if (kind == ControlKind::BUTTON) {
+  if (kind == standin::ControlKind::BUTTON) {
     // A map button posts its request to the editor: delivered here, it offers a slot, whose
     // choice the page asks the user for.
-    WindowSystem::Instance().PumpMessages();
+    standin::WindowSystem::Instance().PumpMessages();
     offered.reset();
     if (editor.OfferedSlots().size() > offers) {
       offered = editor.OfferedSlots().back();
@@ -361,6 +372,8 @@ std::string EditorSession::Apply(const json& edit, json& offer) {
     }
   }
   // What the gesture posted (repaints, reloads) is delivered before anyone looks again.
-  WindowSystem::Instance().PumpMessages();
+  standin::WindowSystem::Instance().PumpMessages();
   return "";
 }
+
+}  // namespace lumatide_host

@@ -14,6 +14,8 @@
 #include "app/loading/plugin_texture.h"
 #include "standin/editor/material_editor.h"
 
+namespace lumatide_host {
+
 // The most spinner steps one drag message may carry; a page moves a few at a time.
 constexpr int MAX_DRAG_STEPS = 10000;
 
@@ -67,7 +69,7 @@ class EditorSession {
   HWND Page(const nlohmann::json& edit, std::string& error) const;
   std::string Choose(const nlohmann::json& edit);
   // Undo or Redo (what: its name for the user).
-  std::string Step(std::optional<std::string> (MaterialEditor::*step)(), const char* what);
+  std::string Step(std::optional<std::string> (standin::MaterialEditor::*step)(), const char* what);
   // The names of the undo entries, the next to undo last, and of the undone ones, the next to
   // redo first, as the host's Undo and Redo show them.
   nlohmann::json UndoState() const;
@@ -79,7 +81,9 @@ class EditorSession {
 
   PluginTexture& plugin;
   std::string folder;
-  MaterialEditor editor;
+  standin::MaterialEditor editor;
   HINSTANCE module = nullptr;
   std::optional<int> offered;  // the sub-map slot the last click offered, until chosen
 };
+
+}  // namespace lumatide_host

@@ -8,9 +8,11 @@
 
 #include "standin/base/printable_text.h"
 
+namespace lumatide_host {
+
 bool FileInFolder(const std::string& folder, const std::string& name, std::string& path,
                   std::string& error) {
-  const std::string quoted = QuotedName(name);
+  const std::string quoted = standin::QuotedName(name);
   if (name.empty() || name == "." || name == "..") {
     error = "give a file name, not " + quoted;
     return false;
@@ -37,3 +39,5 @@ bool FileInFolder(const std::string& folder, const std::string& name, std::strin
   }
   return true;
 }
+
+}  // namespace lumatide_host

@@ -11,6 +11,8 @@
 #include "host/paramblock.h"
 #include "standin/maps/std_uvgen.h"
 
+namespace lumatide_host {
+
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -59,7 +61,8 @@ std::string TypeOf(Animatable& object) {
 }
 
 // The parameters of a new object of owner's class, or none when the registry cannot make one.
-std::vector<ParameterRecord> DefaultsOf(ReferenceTarget& owner, const ClassRegistry& registry) {
+std::vector<ParameterRecord> DefaultsOf(ReferenceTarget& owner,
+                                        const standin::ClassRegistry& registry) {
   ClassDesc* desc = registry.Find(owner.SuperClassCode(), owner.ClassID());
   ReferenceTarget* fresh = desc ? desc->CreateInstance(0) : nullptr;
   if (!fresh) return {};
@@ -84,7 +87,7 @@ json ProgramJson() {
   return {{"name", "lumatide-host"}, {"version", LUMATIDE_VERSION}};
 }
 
-json LibraryJson(const ClassRegistry::Library& lib, const PluginPlace& place) {
+json LibraryJson(const standin::ClassRegistry::Library& lib, const PluginPlace& place) {
   return {{"path", lib.path},
           {"found_by", place.foundBy},
           {"description", lib.description},
@@ -100,7 +103,8 @@ json ClassJson(ClassDesc& desc) {
           {"category", desc.CategoryName()}};
 }
 
-json ObjectsJson(const std::vector<ReferenceTarget*>& objects, const ClassRegistry& registry) {
+json ObjectsJson(const std::vector<ReferenceTarget*>& objects,
+                 const standin::ClassRegistry& registry) {
   std::unordered_map<ReferenceTarget*, std::size_t> numbers;
   std::unordered_map<IParamBlock*, ReferenceTarget*> owners;
   for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -143,8 +147,8 @@ json ObjectsJson(const std::vector<ReferenceTarget*>& objects, const ClassRegist
       o["parameters"] = ParametersJson(
           *block, owner == owners.end() ? std::vector<ParameterRecord>{} : DefaultsOf(*owner->second, registry));
     }
-    if (auto* generator = dynamic_cast<StdUVGen*>(&object)) {
-      const StdUVGen::Settings s = generator->SettingsAt(0);
+    if (auto* generator = dynamic_cast<standin::StdUVGen*>(&object)) {
+      const standin::StdUVGen::Settings s = generator->SettingsAt(0);
       o["mapping"] = {{"offset", {Number(s.uOffset), Number(s.vOffset)}},
                       {"tiling", {Number(s.uTiling), Number(s.vTiling)}},
                       {"angle", Number(stdAngleDim->Convert(s.angle))}};
@@ -158,3 +162,5 @@ std::string JsonText(const json& json) {
   // Names read from a scene file need not be UTF-8: bytes that are not become U+FFFD.
   return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
+
+}  // namespace lumatide_host

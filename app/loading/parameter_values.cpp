@@ -6,6 +6,8 @@
 
 #include "app/output/srgb.h"
 
+namespace lumatide_host {
+
 namespace {
 // A float as its dimension shows it (an angle in degrees), as --set takes it.
 ParameterValue ValueAt(IParamBlock& block, int i, TimeTick t, ParamDimension* dim) {
@@ -79,3 +81,5 @@ std::string TimeText(TimeTick t) {
   std::snprintf(frame, sizeof frame, "%.10g", FrameOf(t));
   return "frame " + std::string(frame) + " (" + std::to_string(t) + " ticks)";
 }
+
+}  // namespace lumatide_host

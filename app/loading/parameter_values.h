@@ -7,6 +7,8 @@
 
 #include "host/paramblock.h"
 
+namespace lumatide_host {
+
 struct ParameterValue {
   bool color = false;
   float v[3] = {0.0f, 0.0f, 0.0f};  // one number, or R, G, B
@@ -37,3 +39,5 @@ std::string ValueText(const ParameterValue& value);
 std::string TimeText(TimeTick t);
 // A time in frames: 4800 ticks are 30, 80 ticks 0.5.
 double FrameOf(TimeTick t);
+
+}  // namespace lumatide_host

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+namespace lumatide_host {
+
 namespace {
 // The folder of this program, from the system (/proc on Linux); "" when it will not say.
 std::string ProgramFolder() {
@@ -65,13 +67,16 @@ bool FindPlugin(const std::vector<PluginPlace>& places, PluginPlace& found, std:
   return false;
 }
 
-const ClassRegistry::Library* LoadPlugin(ClassRegistry& registry, const std::string& given,
-                                         PluginPlace& found, std::string& error) {
+const standin::ClassRegistry::Library* LoadPlugin(standin::ClassRegistry& registry,
+                                                  const std::string& given, PluginPlace& found,
+                                                  std::string& error) {
   const char* variable = std::getenv(PLUGIN_VARIABLE);
   if (!FindPlugin(PluginPlaces(given, variable ? variable : "", ProgramFolder()), found, error)) {
     return nullptr;
   }
-  const ClassRegistry::Library* lib = registry.OpenLibrary(found.path, error);
+  const standin::ClassRegistry::Library* lib = registry.OpenLibrary(found.path, error);
   if (!lib) error += " (" + FoundText(found) + ")";
   return lib;
 }
+
+}  // namespace lumatide_host

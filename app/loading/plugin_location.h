@@ -8,6 +8,8 @@
 
 #include "standin/objects/class_registry.h"
 
+namespace lumatide_host {
+
 constexpr const char* PLUGIN_VARIABLE = "LUMATIDE_PLUGIN";
 
 struct PluginPlace {
@@ -32,5 +34,8 @@ std::string FoundText(const PluginPlace& place);
 
 // Loads the plug-in given by --plugin (or found as above when given is empty) into registry.
 // None, with one line naming the file and how it was found, when it cannot be loaded.
-const ClassRegistry::Library* LoadPlugin(ClassRegistry& registry, const std::string& given,
-                                         PluginPlace& found, std::string& error);
+const standin::ClassRegistry::Library* LoadPlugin(standin::ClassRegistry& registry,
+                                                  const std::string& given, PluginPlace& found,
+                                                  std::string& error);
+
+}  // namespace lumatide_host

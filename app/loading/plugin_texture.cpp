@@ -5,6 +5,8 @@
 #include "standin/scene/scene_file.h"
 #include "standin/maps/solid_map.h"
 
+namespace lumatide_host {
+
 namespace {
 // A new instance of DESC as a texture map; none, and nothing left, when it is not one.
 TextureMap* NewMap(ClassDesc& desc) {
@@ -22,7 +24,7 @@ PluginTexture::~PluginTexture() {
 ClassDesc* PluginTexture::OpenLibrary(const std::string& plugin, std::string& error) {
   library = LoadPlugin(registry, plugin, place, error);
   if (!library) return nullptr;
-  RegisterBuiltInClasses(registry);
+  standin::RegisterBuiltInClasses(registry);
   for (ClassDesc* desc : library->classes) {
     if (desc->SuperClassCode() == TEXMAP_CLASS_CODE) return textureClass = desc;
   }
@@ -42,7 +44,7 @@ bool PluginTexture::Load(const std::string& plugin, std::string& error) {
 bool PluginTexture::LoadScene(const std::string& plugin, const std::string& scenePath,
                               std::string& error) {
   if (!OpenLibrary(plugin, error)) return false;
-  ReferenceTarget* root = SceneFile::Load(registry, scenePath, error);
+  ReferenceTarget* root = standin::SceneFile::Load(registry, scenePath, error);
   if (!root) return false;
   map = dynamic_cast<TextureMap*>(root);
   if (map) return true;
@@ -52,10 +54,11 @@ bool PluginTexture::LoadScene(const std::string& plugin, const std::string& scen
 }
 
 TextureMap* PluginTexture::CreateMap(const std::string& kind) {
-  ClassDesc* desc = kind == "checker"    ? registry.Find(TEXMAP_CLASS_CODE, CHECKER_MAP_CLASS_ID)
-                    : kind == "solid"    ? registry.Find(TEXMAP_CLASS_CODE, SOLID_MAP_CLASS_ID)
-                    : kind == "lumatide" ? textureClass
-                                         : nullptr;
+  ClassDesc* desc =
+      kind == "checker"    ? registry.Find(TEXMAP_CLASS_CODE, standin::CHECKER_MAP_CLASS_ID)
+      : kind == "solid"    ? registry.Find(TEXMAP_CLASS_CODE, standin::SOLID_MAP_CLASS_ID)
+      : kind == "lumatide" ? textureClass
+                           : nullptr;
   return desc ? NewMap(*desc) : nullptr;
 }
 
@@ -73,3 +76,5 @@ IParamBlock* PluginTexture::ParametersOf(ReferenceTarget& object) {
   }
   return nullptr;
 }
+
+}  // namespace lumatide_host

@@ -9,6 +9,8 @@
 #include "host/uvgen.h"
 #include "standin/objects/class_registry.h"
 
+namespace lumatide_host {
+
 class PluginTexture {
  public:
   PluginTexture() = default;
@@ -36,8 +38,8 @@ class PluginTexture {
   // tiling, angle); none if it has none.
   static IParamBlock* MappingOf(ReferenceTarget& object);
   // The loaded library, and the registry that knows its classes and the host's own.
-  const ClassRegistry::Library& Library() const { return *library; }
-  const ClassRegistry& Registry() const { return registry; }
+  const standin::ClassRegistry::Library& Library() const { return *library; }
+  const standin::ClassRegistry& Registry() const { return registry; }
   // Where the library was found.
   const PluginPlace& Place() const { return place; }
 
@@ -46,9 +48,11 @@ class PluginTexture {
   // knows the host's own classes.
   ClassDesc* OpenLibrary(const std::string& plugin, std::string& error);
 
-  ClassRegistry registry;
+  standin::ClassRegistry registry;
   PluginPlace place;
-  const ClassRegistry::Library* library = nullptr;
+  const standin::ClassRegistry::Library* library = nullptr;
   ClassDesc* textureClass = nullptr;
   TextureMap* map = nullptr;
 };
+
+}  // namespace lumatide_host

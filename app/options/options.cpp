@@ -13,6 +13,8 @@
 #include "app/cli/number_text.h"
 #include "app/output/output_path.h"
 
+namespace lumatide_host {
+
 namespace {
 using Whole = std::numeric_limits<int>;
 const char* const TIME_FORMS = "a time: whole ticks T, frames Nf or seconds Xs (1600, 10f, 0.5s)";
@@ -251,15 +253,15 @@ const OptionDef<std::string> PANEL_FONT{
 
 const FlagDef QUIET{{"--quiet", 'q', "", G::OUTPUT, "print nothing but errors"}};
 
-const OptionDef<RenderChannel> CHANNEL{
+const OptionDef<standin::RenderChannel> CHANNEL{
     {"--channel", 0, "KIND", G::OUTPUT,
      "what to render: color (EvaluateColor), mono (EvaluateMono: a gray PNG, an OpenEXR Y "
      "channel) or bump (EvaluateBump as a tangent-space normal map: a PNG RGB with 0.5 at flat, "
      "+X right and +Y up; in OpenEXR the raw gradient in R and G, 1 in B)"},
-    OneOf<RenderChannel>("color, mono or bump", {{"color", RenderChannel::COLOR},
-                                                 {"mono", RenderChannel::MONO},
-                                                 {"bump", RenderChannel::BUMP}}),
-    RenderChannel::COLOR,
+    OneOf<standin::RenderChannel>("color, mono or bump", {{"color", standin::RenderChannel::COLOR},
+                                                          {"mono", standin::RenderChannel::MONO},
+                                                          {"bump", standin::RenderChannel::BUMP}}),
+    standin::RenderChannel::COLOR,
     "color"};
 
 const OptionDef<float> BUMP_SCALE{
@@ -417,7 +419,7 @@ const OptionDef<int> PNG_LEVEL{
     {"--png-level", 0, "L", G::PERFORMANCE,
      "PNG compression, 0 (stored, fastest, largest) to 9 (slowest, smallest)"},
     WholeNumber(0, 9),
-    DEFAULT_PNG_LEVEL};
+    standin::DEFAULT_PNG_LEVEL};
 
 // Level 0 would store the blocks, as --compression none does.
 const OptionDef<int> ZIP_LEVEL{
@@ -426,3 +428,5 @@ const OptionDef<int> ZIP_LEVEL{
     WholeNumber(1, 9),
     DEFAULT_ZIP_LEVEL};
 }  // namespace options
+
+}  // namespace lumatide_host

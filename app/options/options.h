@@ -15,6 +15,8 @@
 #include "app/options/texture_edits.h"
 #include "app/cli/time_text.h"
 
+namespace lumatide_host {
+
 // Limits of the options' values.
 constexpr int MAX_SIDE = 16384;            // render and animate: pixels a side
 constexpr int MAX_PREVIEW_SIDE = 65535;    // what the bitmap description's 16 bits hold
@@ -36,7 +38,7 @@ extern const OptionDef<int> PREVIEW_SIZE;
 extern const OptionDef<int> PANEL_SCALE;
 extern const OptionDef<std::string> PANEL_FONT;
 extern const FlagDef QUIET;
-extern const OptionDef<RenderChannel> CHANNEL;  // render, animate: what a picture holds
+extern const OptionDef<standin::RenderChannel> CHANNEL;  // render, animate: what a picture holds
 extern const OptionDef<float> BUMP_SCALE;
 extern const OptionDef<bool> NORMAL_Y_DOWN;
 extern const OptionDef<int> DEPTH;  // how its file stores it
@@ -69,3 +71,5 @@ extern const OptionDef<int> THREADS;
 extern const OptionDef<int> PNG_LEVEL;  // render, animate
 extern const OptionDef<int> ZIP_LEVEL;  // render, animate
 }  // namespace options
+
+}  // namespace lumatide_host

@@ -2,6 +2,8 @@
 
 #include "app/options/options.h"
 
+namespace lumatide_host {
+
 void PictureSettings::Define(CLI::App& app) {
   Bind(app, options::CHANNEL, options.channel);
   bumpScale = Bind(app, options::BUMP_SCALE, options.bumpScale);
@@ -15,7 +17,7 @@ void PictureSettings::Define(CLI::App& app) {
 }
 
 std::string PictureSettings::Check(ImageFormat format) const {
-  const bool bump = options.channel == RenderChannel::BUMP;
+  const bool bump = options.channel == standin::RenderChannel::BUMP;
   if (!bump && bumpScale->count()) return "--bump-scale: only --channel bump has a bump to scale";
   if (!bump && normalY->count()) return "--normal-y: only --channel bump makes a normal map";
   if (bump && options.srgb) {
@@ -36,3 +38,5 @@ std::string PictureSettings::Check(ImageFormat format) const {
   }
   return "";
 }
+
+}  // namespace lumatide_host

@@ -7,6 +7,8 @@
 
 #include "app/output/image_writer.h"
 
+namespace lumatide_host {
+
 class PictureSettings {
  public:
   void Define(CLI::App& app);
@@ -27,3 +29,5 @@ class PictureSettings {
   const CLI::Option* pngLevel = nullptr;
   const CLI::Option* zipLevel = nullptr;
 };
+
+}  // namespace lumatide_host

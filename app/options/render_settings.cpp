@@ -4,6 +4,8 @@
 #include "app/output/image_memory.h"
 #include "app/options/options.h"
 
+namespace lumatide_host {
+
 void RenderSettings::Define(CLI::App& app) {
   sizeOption = Bind(app, options::SIZE, size);
   widthOption = Bind(app, options::WIDTH, width);
@@ -30,3 +32,5 @@ bool RenderSettings::CheckMemory(std::string& error) const {
   return FitsInMemory("a " + std::to_string(w) + " x " + std::to_string(h) + " picture",
                       FrameRenderer::BytesFor(w, h), PhysicalMemory(), error);
 }
+
+}  // namespace lumatide_host

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace lumatide_host {
+
 class RenderSettings {
  public:
   void Define(CLI::App& app);
@@ -25,3 +27,5 @@ class RenderSettings {
   const CLI::Option* widthOption = nullptr;
   const CLI::Option* heightOption = nullptr;
 };
+
+}  // namespace lumatide_host

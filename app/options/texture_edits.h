@@ -6,6 +6,8 @@
 #include "app/cli/time_text.h"
 #include "host/values.h"
 
+namespace lumatide_host {
+
 struct ParameterEdit {
   std::string name;  // as the user wrote it
   bool isKey = false;
@@ -24,3 +26,5 @@ struct MapEdit {
 struct FrameRange {
   int first = 0, last = 0;
 };
+
+}  // namespace lumatide_host

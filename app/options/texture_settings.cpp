@@ -10,6 +10,8 @@
 #include "app/loading/plugin_location.h"
 #include "app/cli/value_rule.h"
 
+namespace lumatide_host {
+
 namespace {
 // Names compare without regard to case, spaces or dashes: "UX Phase", "ux-phase", "UXPhase".
 std::string Folded(const std::string& name) {
@@ -269,3 +271,5 @@ int TextureSettings::MakeTexture(PluginTexture& texture, std::string& error) con
   }
   return 0;
 }
+
+}  // namespace lumatide_host

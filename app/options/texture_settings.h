@@ -11,6 +11,8 @@
 #include "host/paramblock.h"
 #include "host/values.h"
 
+namespace lumatide_host {
+
 class TextureSettings {
  public:
   // takesTime: whether the command offers --time (animate takes its times from its frames).
@@ -74,3 +76,5 @@ class TextureSettings {
   const CLI::Option* tilingOption = nullptr;
   const CLI::Option* angleOption = nullptr;
 };
+
+}  // namespace lumatide_host

@@ -7,9 +7,11 @@
 #include "host/values.h"
 #include "standin/files/replacing_file.h"
 
+namespace lumatide_host {
+
 // Writes the picture into file, opened and not yet committed, as options say; false with a
 // one-line error.
-bool WriteExr(ReplacingFile& file, const std::string& path, const PictureOptions& options,
+bool WriteExr(standin::ReplacingFile& file, const std::string& path, const PictureOptions& options,
               int width, int height, const PixelBands& pixels, std::string& error);
 
 // False where the build has no OpenEXR library (Windows, for now): WriteExr then refuses every
@@ -18,3 +20,5 @@ bool WritesExr();
 
 // Threads OpenEXR compresses blocks on, for every later write; 1 compresses on the caller's.
 void SetWriterThreads(int threads);
+
+}  // namespace lumatide_host

@@ -18,13 +18,15 @@
 #include "standin/base/printable_text.h"
 #include "standin/files/signal_cleanup.h"
 
+namespace lumatide_host {
+
 namespace {
 // OpenEXR's output stream over the file being written. OpenEXR reports a failed write only by
 // the exception its stream throws, and swallows those thrown while it finishes the file in its
 // destructor: the file keeps the first failure, so Commit still refuses the picture.
 class FileStream : public Imf::OStream {
  public:
-  FileStream(ReplacingFile& file, const std::string& name)
+  FileStream(standin::ReplacingFile& file, const std::string& name)
       : Imf::OStream(name.c_str()), file(file) {}
   void write(const char c[], int n) override {
     if (n < 0 || !file.Write(c, static_cast<std::size_t>(n))) {
@@ -37,7 +39,7 @@ class FileStream : public Imf::OStream {
   }
 
  private:
-  ReplacingFile& file;
+  standin::ReplacingFile& file;
 };
 
 Imf::Compression ExrCompressionOf(ExrCompression c) {
@@ -55,13 +57,13 @@ Imf::Compression ExrCompressionOf(ExrCompression c) {
 }
 
 // The file's channels and where each comes from in a pixel.
-std::vector<std::pair<const char*, std::size_t>> ExrChannels(RenderChannel channel) {
+std::vector<std::pair<const char*, std::size_t>> ExrChannels(standin::RenderChannel channel) {
   switch (channel) {
-    case RenderChannel::MONO:
+    case standin::RenderChannel::MONO:
       return {{"Y", offsetof(ColorA, r)}};
-    case RenderChannel::BUMP:
+    case standin::RenderChannel::BUMP:
       return {{"R", offsetof(ColorA, r)}, {"G", offsetof(ColorA, g)}, {"B", offsetof(ColorA, b)}};
-    case RenderChannel::COLOR:
+    case standin::RenderChannel::COLOR:
       break;
   }
   return {{"R", offsetof(ColorA, r)},
@@ -73,7 +75,7 @@ std::vector<std::pair<const char*, std::size_t>> ExrChannels(RenderChannel chann
 
 bool WritesExr() { return true; }
 
-bool WriteExr(ReplacingFile& file, const std::string& path, const PictureOptions& options,
+bool WriteExr(standin::ReplacingFile& file, const std::string& path, const PictureOptions& options,
               int width, int height, const PixelBands& pixels, std::string& error) {
   try {
     Imf::Header header(width, height);
@@ -117,17 +119,20 @@ bool WriteExr(ReplacingFile& file, const std::string& path, const PictureOptions
       out.writePixels(rows);
     }
   } catch (const std::bad_alloc&) {
-    error = "cannot write " + QuotedName(path) + ": not enough memory for its half floats";
+    error = "cannot write " + standin::QuotedName(path) + ": not enough memory for its half floats";
     return false;
   } catch (const std::exception& e) {
-    error = file.Failed() ? file.Error() : "cannot write " + QuotedName(path) + ": " + e.what();
+    error = file.Failed() ? file.Error()
+                          : "cannot write " + standin::QuotedName(path) + ": " + e.what();
     return false;
   }
   return true;
 }
 
 void SetWriterThreads(int threads) {
-  const SignalsHeldOff held;  // the pool's threads take no signal
+  const standin::SignalsHeldOff held;  // the pool's threads take no signal
   // OpenEXR counts the threads beside the caller's: 0 writes on the caller's alone.
   Imf::setGlobalThreadCount(threads > 1 ? threads : 0);
 }
+
+}  // namespace lumatide_host

@@ -12,6 +12,8 @@
 #include "app/output/srgb.h"
 #include "host/float_convert.h"
 
+namespace lumatide_host {
+
 HWY_BEFORE_NAMESPACE();
 namespace frame_buffer_samples {
 namespace HWY_NAMESPACE {
@@ -84,3 +86,5 @@ std::uint16_t FrameBufferChannel(float c, int bits, bool srgb) {
   return static_cast<std::uint16_t>(n);
 }
 #endif
+
+}  // namespace lumatide_host

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace lumatide_host {
+
 bool FramePattern::Parse(const std::string& text, std::string& error) {
   std::string literal;
   bool found = false;
@@ -57,3 +59,5 @@ std::string FramePattern::PathOf(int frame) const {
   if (width > 0 && digits.size() < room) digits.insert(0, room - digits.size(), '0');
   return prefix + (frame < 0 ? "-" : "") + digits + suffix;
 }
+
+}  // namespace lumatide_host

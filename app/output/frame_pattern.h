@@ -3,6 +3,8 @@
 // "%d" or "%0Nd" (N digits, zero-padded), and "%%" for a percent sign.
 #include <string>
 
+namespace lumatide_host {
+
 class FramePattern {
  public:
   // False with a one-line error when text has no frame-number field, more than one, or a "%"
@@ -16,3 +18,5 @@ class FramePattern {
   std::string prefix, suffix;
   int width = 0;  // digits to zero-pad to; 0 for none
 };
+
+}  // namespace lumatide_host

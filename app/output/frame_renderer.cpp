@@ -11,14 +11,17 @@
 #include "app/output/exr_writer.h"
 #include "standin/files/signal_cleanup.h"
 
+namespace lumatide_host {
+
 namespace {
 // Renders a frame's bands in order on a thread of its own, each into the buffer of the band
 // FrameRenderer::BANDS before it once the writer has moved past that one. Without a thread of
 // its own, each band renders when the writer asks for it.
 class BandProducer {
  public:
-  BandProducer(const PlaneRenderer& renderer, TextureMap& map, int width, int height, int bandRows,
-               const PictureOptions& options, std::array<ColorA*, FrameRenderer::BANDS> buffers)
+  BandProducer(const standin::PlaneRenderer& renderer, TextureMap& map, int width, int height,
+               int bandRows, const PictureOptions& options,
+               std::array<ColorA*, FrameRenderer::BANDS> buffers)
       : renderer(renderer),
         map(map),
         width(width),
@@ -27,7 +30,7 @@ class BandProducer {
         count((height + bandRows - 1) / bandRows),
         options(options),
         buffers(buffers) {
-    const SignalsHeldOff held;  // the band's threads leave the signals to the writer's
+    const standin::SignalsHeldOff held;  // the band's threads leave the signals to the writer's
     try {
       thread = std::thread(&BandProducer::Run, this);
     } catch (const std::system_error&) {
@@ -79,12 +82,12 @@ class BandProducer {
     const int first = k * bandRows, rows = std::min(bandRows, height - first);
     ColorA* out = buffers[k % FrameRenderer::BANDS];
     renderer.RenderBand(map, width, height, first, rows, out, options.channel);
-    if (options.channel == RenderChannel::BUMP) {
+    if (options.channel == standin::RenderChannel::BUMP) {
       BumpGradient(out, static_cast<std::size_t>(rows) * static_cast<std::size_t>(width), options);
     }
   }
 
-  const PlaneRenderer& renderer;
+  const standin::PlaneRenderer& renderer;
   TextureMap& map;
   const int width, height, bandRows, count;
   const PictureOptions& options;
@@ -135,8 +138,10 @@ bool FrameRenderer::RenderToFile(TextureMap& map, TimeTick t, const std::string&
     }
     buffers[k] = bands[k].get();
   }
-  PlaneRenderer::Update(map, t);
+  standin::PlaneRenderer::Update(map, t);
   BandProducer producer(renderer, map, width, height, bandRows, options, buffers);
   const PixelBands pixels{bandRows, [&producer](int k) { return producer.Band(k); }};
   return WriteImage(path, format, options, width, height, threads, pixels, error);
 }
+
+}  // namespace lumatide_host

@@ -10,6 +10,8 @@
 #include "host/mtlbase.h"
 #include "standin/images/plane_renderer.h"
 
+namespace lumatide_host {
+
 class FrameRenderer {
  public:
   // The pixels a render holds at once: BANDS bands of 32-bit float pixels take at most half of
@@ -31,7 +33,7 @@ class FrameRenderer {
  private:
   int width, height, threads, bandRows;
   PictureOptions options;
-  PlaneRenderer renderer;
+  standin::PlaneRenderer renderer;
   // The bands' pixels, allocated by the first render and never cleared: every pixel is
   // rendered before the writer reads it, and zeros written first would cost a pass over the
   // whole budget on one thread.
@@ -40,3 +42,5 @@ class FrameRenderer {
   };
   std::unique_ptr<ColorA[], Release> bands[BANDS];
 };
+
+}  // namespace lumatide_host

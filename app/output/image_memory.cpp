@@ -8,6 +8,8 @@
 #include <unistd.h>
 #endif
 
+namespace lumatide_host {
+
 namespace {
 std::string Gibibytes(std::uint64_t bytes) {
   char text[32];
@@ -35,3 +37,5 @@ bool FitsInMemory(const std::string& what, std::uint64_t bytes, std::uint64_t ph
           Gibibytes(physical);
   return false;
 }
+
+}  // namespace lumatide_host

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace lumatide_host {
+
 // The machine's physical memory in bytes (0 if the system does not say).
 std::uint64_t PhysicalMemory();
 
@@ -11,3 +13,5 @@ std::uint64_t PhysicalMemory();
 // ("a 65535 x 65535 preview").
 bool FitsInMemory(const std::string& what, std::uint64_t bytes, std::uint64_t physical,
                   std::string& error);
+
+}  // namespace lumatide_host

@@ -6,6 +6,8 @@
 #include "standin/base/printable_text.h"
 #include "standin/files/replacing_file.h"
 
+namespace lumatide_host {
+
 bool ImageFormatOf(const std::string& path, ImageFormat& format) {
   const std::string ext = ExtensionOf(path);
   if (ext == ".png") {
@@ -29,13 +31,15 @@ bool WriteImage(const std::string& path, ImageFormat format, const PictureOption
                 int width, int height, int threads, const PixelBands& pixels,
                 std::string& error) {
   if (width <= 0 || height <= 0 || pixels.rows <= 0 || !pixels.band) {
-    error = "cannot write " + QuotedName(path) + ": the picture is empty";
+    error = "cannot write " + standin::QuotedName(path) + ": the picture is empty";
     return false;
   }
   if (format == ImageFormat::PNG) {
     return WritePngImage(path, options, width, height, threads, pixels, error);
   }
-  ReplacingFile file(path);
+  standin::ReplacingFile file(path);
   return file.Open(error) && WriteExr(file, path, options, width, height, pixels, error) &&
          file.Commit(error);
 }
+
+}  // namespace lumatide_host

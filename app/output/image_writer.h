@@ -5,6 +5,8 @@
 
 #include "app/output/picture.h"
 
+namespace lumatide_host {
+
 // The renderer's bump vectors (x, y, z) become, in place, the gradient the file holds: x and y
 // scaled by bumpScale, y negated when the picture's y axis points down, and 1 in place of z.
 void BumpGradient(ColorA* pixels, std::size_t count, const PictureOptions& options);
@@ -18,3 +20,5 @@ bool ImageFormatOf(const std::string& path, ImageFormat& format);
 bool WriteImage(const std::string& path, ImageFormat format, const PictureOptions& options,
                 int width, int height, int threads, const PixelBands& pixels,
                 std::string& error);
+
+}  // namespace lumatide_host

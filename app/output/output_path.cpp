@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace lumatide_host {
+
 std::string ExtensionOf(const std::string& path) {
   const auto slash = path.find_last_of(PATH_SEPARATORS);
   const auto dot = path.rfind('.');
@@ -42,3 +44,5 @@ bool PathFits(const std::string& path, std::string& why) {
   }
   return true;
 }
+
+}  // namespace lumatide_host

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+namespace lumatide_host {
+
 // What separates the folders of a path: on Windows either slash.
 #ifdef _WIN32
 constexpr const char* PATH_SEPARATORS = "/\\";
@@ -18,3 +20,5 @@ std::string ExtensionOf(const std::string& path);
 // (or NAME_MAX where the folder does not exist yet), the whole shorter than PATH_MAX. False
 // with the reason otherwise. Nothing is created.
 bool PathFits(const std::string& path, std::string& why);
+
+}  // namespace lumatide_host

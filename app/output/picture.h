@@ -7,6 +7,8 @@
 #include "standin/images/plane_renderer.h"
 #include "standin/images/png_writer.h"
 
+namespace lumatide_host {
+
 enum class ImageFormat {
   PNG,  // 8 or 16 bits a sample, each as a frame buffer holds it (FrameBufferChannel)
   EXR,  // 32-bit or 16-bit float, the values exactly as given (to the half's rounding), unclamped
@@ -24,7 +26,7 @@ constexpr int DEFAULT_ZIP_LEVEL = 4;
 //          EXR R = gx, G = gy, B = 1; PNG RGB, the tangent-space normal
 //          normalize(-gx, -gy, 1) with each component n stored as 0.5 + 0.5 n.
 struct PictureOptions {
-  RenderChannel channel = RenderChannel::COLOR;
+  standin::RenderChannel channel = standin::RenderChannel::COLOR;
   float bumpScale = 1.0f;
   bool normalYDown = false;  // BUMP: the picture's y axis points down, as some tools expect
   int depth = 8;             // PNG: 8 or 16 bits a sample
@@ -32,7 +34,7 @@ struct PictureOptions {
   bool half = false;         // EXR: 16-bit float channels
   ExrCompression compression = ExrCompression::ZIP;
   int zipLevel = DEFAULT_ZIP_LEVEL;  // EXR, ZIP: zlib's level, 1 to 9
-  int pngLevel = DEFAULT_PNG_LEVEL;  // PNG: zlib's level, 0 to 9
+  int pngLevel = standin::DEFAULT_PNG_LEVEL;  // PNG: zlib's level, 0 to 9
 };
 
 // A picture's pixels a band of rows at a time, top first: band(k) gives rows k * rows on, rows
@@ -42,3 +44,5 @@ struct PixelBands {
   int rows = 0;
   std::function<const ColorA*(int band)> band;
 };
+
+}  // namespace lumatide_host

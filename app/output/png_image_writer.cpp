@@ -10,6 +10,8 @@
 #include "standin/images/parallel_rows.h"
 #include "standin/images/png_writer.h"
 
+namespace lumatide_host {
+
 namespace {
 static_assert(sizeof(ColorA) == 4 * sizeof(float), "a pixel is its four channels");
 
@@ -18,7 +20,7 @@ static_assert(sizeof(ColorA) == 4 * sizeof(float), "a pixel is its four channels
 void PackedRowOf(const ColorA* p, int width, const PictureOptions& options, std::uint8_t* out) {
   const int bits = options.depth;
   const bool srgb = options.srgb;
-  if (options.channel == RenderChannel::COLOR && !srgb) {
+  if (options.channel == standin::RenderChannel::COLOR && !srgb) {
     // Every channel alike, alpha too: the vector unit's.
     PackFrameBufferChannels(&p->r, 4 * static_cast<std::size_t>(width), bits, out);
     return;
@@ -29,14 +31,14 @@ void PackedRowOf(const ColorA* p, int width, const PictureOptions& options, std:
   };
   for (int x = 0; x < width; ++x, ++p) {
     switch (options.channel) {
-      case RenderChannel::COLOR:
+      case standin::RenderChannel::COLOR:
         for (float c : {p->r, p->g, p->b}) put(FrameBufferChannel(c, bits, srgb));
         put(FrameBufferChannel(p->a, bits));  // alpha is coverage, never encoded
         break;
-      case RenderChannel::MONO:
+      case standin::RenderChannel::MONO:
         put(FrameBufferChannel(p->r, bits, srgb));
         break;
-      case RenderChannel::BUMP: {
+      case standin::RenderChannel::BUMP: {
         const double nx = -p->r, ny = -p->g, length = std::sqrt(nx * nx + ny * ny + 1.0);
         for (double n : {nx / length, ny / length, 1.0 / length}) {
           put(FrameBufferChannel(static_cast<float>(0.5 + 0.5 * n), bits));
@@ -50,11 +52,13 @@ void PackedRowOf(const ColorA* p, int width, const PictureOptions& options, std:
 
 bool WritePngImage(const std::string& path, const PictureOptions& options, int width,
                    int height, int threads, const PixelBands& pixels, std::string& error) {
-  const PngColor color = options.channel == RenderChannel::COLOR  ? PngColor::RGBA
-                         : options.channel == RenderChannel::MONO ? PngColor::GRAY
-                                                                  : PngColor::RGB;
-  const PngDepth depth = options.depth == 16 ? PngDepth::BITS_16 : PngDepth::BITS_8;
-  const PngLayout layout{width, height, depth, color, options.pngLevel, threads};
+  const standin::PngColor color =
+      options.channel == standin::RenderChannel::COLOR  ? standin::PngColor::RGBA
+      : options.channel == standin::RenderChannel::MONO ? standin::PngColor::GRAY
+                                                        : standin::PngColor::RGB;
+  const standin::PngDepth depth =
+      options.depth == 16 ? standin::PngDepth::BITS_16 : standin::PngDepth::BITS_8;
+  const standin::PngLayout layout{width, height, depth, color, options.pngLevel, threads};
   const std::size_t rowBytes = layout.RowBytes();
   int held = -1;
   const ColorA* band = nullptr;
@@ -67,14 +71,16 @@ bool WritePngImage(const std::string& path, const PictureOptions& options, int w
       }
       const int bandFirst = held * pixels.rows;
       const int end = std::min(first + count, bandFirst + pixels.rows);
-      ParallelRows(threads, y, end, [&](int r) {
+      standin::ParallelRows(threads, y, end, [&](int r) {
         PackedRowOf(band + static_cast<std::size_t>(r - bandFirst) * static_cast<std::size_t>(width),
                     width, options, out + rowBytes * static_cast<std::size_t>(r - first));
       });
       y = end;
     }
   };
-  PngWriteResult written = WritePng(path, layout, PngRowBlocks(rows));
+  standin::PngWriteResult written = standin::WritePng(path, layout, standin::PngRowBlocks(rows));
   error = std::move(written.error);
   return written.ok;
 }
+
+}  // namespace lumatide_host

@@ -5,7 +5,11 @@
 
 #include "app/output/picture.h"
 
+namespace lumatide_host {
+
 // Writes width x height pixels to a new file beside path, each band as it comes, and renames
 // it over path once complete. False with a one-line error; path is then left as it was.
 bool WritePngImage(const std::string& path, const PictureOptions& options, int width,
                    int height, int threads, const PixelBands& pixels, std::string& error);
+
+}  // namespace lumatide_host

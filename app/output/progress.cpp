@@ -7,6 +7,8 @@
 #include "host/float_convert.h"
 #include "standin/base/printable_text.h"
 
+namespace lumatide_host {
+
 namespace {
 std::string Duration(double seconds) {
   std::int64_t s = 0;
@@ -35,7 +37,7 @@ void Progress::FrameDone(int frame, const std::string& path) {
   ++done;
   if (style == Style::LINES) {
     std::fprintf(out, "frame %d (%d of %d): %s\n", frame, done, total,
-                 Printable(path).c_str());
+                 standin::Printable(path).c_str());
     return;
   }
   if (style == Style::BAR) DrawBar();
@@ -62,3 +64,5 @@ void Progress::DrawBar() {
 void Progress::Finish() {
   if (style == Style::BAR) std::fputc('\n', out);
 }
+
+}  // namespace lumatide_host

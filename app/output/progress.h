@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+namespace lumatide_host {
+
 class Progress {
  public:
   enum class Style { QUIET, LINES, BAR };
@@ -27,3 +29,5 @@ class Progress {
   std::FILE* out;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
+
+}  // namespace lumatide_host

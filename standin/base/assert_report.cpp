@@ -5,6 +5,8 @@
 
 #include "host/values.h"
 
+namespace standin {
+
 namespace {
 std::mutex reportsLock;
 std::vector<AssertReport>& Reports() {
@@ -13,14 +15,18 @@ std::vector<AssertReport>& Reports() {
 }
 }  // namespace
 
+}  // namespace standin
+
 void assert1(int line, const char* file) {
   const char* name = file ? file : "?";
   {
-    std::lock_guard<std::mutex> hold(reportsLock);
-    Reports().push_back({line, name});
+    std::lock_guard<std::mutex> hold(standin::reportsLock);
+    standin::Reports().push_back({line, name});
   }
   std::fprintf(stderr, "assertion failed: %s:%d\n", name, line);
 }
+
+namespace standin {
 
 std::vector<AssertReport> AssertReports() {
   std::lock_guard<std::mutex> hold(reportsLock);
@@ -31,3 +37,5 @@ void ClearAssertReports() {
   std::lock_guard<std::mutex> hold(reportsLock);
   Reports().clear();
 }
+
+}  // namespace standin

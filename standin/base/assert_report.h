@@ -5,6 +5,8 @@
 
 #include "host/host_api.h"
 
+namespace standin {
+
 struct AssertReport {
   int line;
   std::string file;
@@ -12,3 +14,5 @@ struct AssertReport {
 
 HOST_API std::vector<AssertReport> AssertReports();
 HOST_API void ClearAssertReports();
+
+}  // namespace standin

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace standin {
+
 namespace {
 // The length of the well-formed UTF-8 sequence of a printable character at text[i], or 0.
 std::size_t PrintableSequence(std::string_view text, std::size_t i) {
@@ -53,3 +55,5 @@ std::string Printable(std::string_view text) {
 std::string QuotedName(std::string_view text) {
   return "'" + Printable(text) + "'";
 }
+
+}  // namespace standin

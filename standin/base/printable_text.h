@@ -7,6 +7,10 @@
 
 #include "host/host_api.h"
 
+namespace standin {
+
 HOST_API std::string Printable(std::string_view text);
 // Printable(text) in single quotes, as errors name files and names: 'frames/a\x1b.png'.
 HOST_API std::string QuotedName(std::string_view text);
+
+}  // namespace standin

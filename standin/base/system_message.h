@@ -4,5 +4,9 @@
 
 #include "host/winapi.h"
 
+namespace standin {
+
 // One line, without the closing full stop; the code itself when the system has no text.
 std::string SystemMessage(DWORD code);
+
+}  // namespace standin

@@ -1,5 +1,7 @@
 #include "standin/base/system_message.h"
 
+namespace standin {
+
 std::string SystemMessage(DWORD code) {
   char text[256] = "";
   const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -11,3 +13,5 @@ std::string SystemMessage(DWORD code) {
   }
   return message.empty() ? "error " + std::to_string(code) : message;
 }
+
+}  // namespace standin

@@ -13,6 +13,8 @@
 #include "standin/windowing/window_system.h"
 #endif
 
+namespace standin {
+
 namespace {
 constexpr const char* EDITOR_CLASS = "MaterialEditor";
 constexpr RECT EDITOR_RECT{0, 0, 360, 640};
@@ -203,3 +205,5 @@ void MaterialEditor::ShowRestoredValues() {
   map->ActivateDisplayTexture(0);
   map->ActivateDisplayTexture(1);
 }
+
+}  // namespace standin

@@ -18,6 +18,8 @@
 #include "host/reference.h"
 #include "standin/windowing/dialog_template.h"
 
+namespace standin {
+
 class HOST_API MaterialEditor : public ReferenceMaker, public MtlEditorParams {
  public:
   // Where the editor finds a module's resources; FindModuleResource unless a test says else.
@@ -108,3 +110,5 @@ class HOST_API MaterialEditor : public ReferenceMaker, public MtlEditorParams {
   std::vector<int> offeredSlots;
   std::string lastError;
 };
+
+}  // namespace standin

@@ -6,6 +6,8 @@
 #include "standin/windowing/color_swatch_control.h"
 #include "standin/windowing/spinner_control.h"
 
+namespace standin {
+
 namespace {
 // Class names are compared without regard to case, as the window system does.
 bool IsButton(HWND control) {
@@ -66,3 +68,5 @@ GestureResult MakeGesture(HWND page, int controlId, const PanelGesture& gesture)
                reinterpret_cast<LPARAM>(control));
   return GestureResult::MADE;
 }
+
+}  // namespace standin

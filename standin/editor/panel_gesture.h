@@ -8,6 +8,8 @@
 #include "host/host_api.h"
 #include "host/winapi.h"
 
+namespace standin {
+
 // What a page's control is, as far as gestures go.
 enum class ControlKind { OTHER, SPINNER, SWATCH, BUTTON };
 
@@ -63,3 +65,5 @@ HOST_API ControlKind ControlKindOf(HWND control);
 // needs no press); buttons CLICK, which sends the page WM_COMMAND as a click does. The
 // messages the gesture posts are left for the caller's pump.
 HOST_API GestureResult MakeGesture(HWND page, int controlId, const PanelGesture& gesture);
+
+}  // namespace standin

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace standin {
+
 namespace {
 constexpr std::size_t HEADER_SIZE = 6;
 
@@ -121,3 +123,5 @@ IOResult ReadF32(ILoad* iload, float& value) {
   if (r == IO_OK) value = std::bit_cast<float>(u);
   return r;
 }
+
+}  // namespace standin

@@ -9,6 +9,8 @@
 
 #include "host/iosave.h"
 
+namespace standin {
+
 class HOST_API ChunkReader : public ILoad {
  public:
   // Reads data from offset start on; offsets count from the start of data.
@@ -62,3 +64,5 @@ HOST_API IOResult ReadU8(ILoad* iload, std::uint8_t& value);
 HOST_API IOResult ReadU32(ILoad* iload, std::uint32_t& value);
 HOST_API IOResult ReadI32(ILoad* iload, std::int32_t& value);
 HOST_API IOResult ReadF32(ILoad* iload, float& value);
+
+}  // namespace standin

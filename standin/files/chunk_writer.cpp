@@ -3,6 +3,8 @@
 #include <bit>
 #include <limits>
 
+namespace standin {
+
 namespace {
 constexpr std::size_t HEADER_SIZE = 6;
 
@@ -64,3 +66,5 @@ bool WriteI32(ISave* isave, std::int32_t value) {
 bool WriteF32(ISave* isave, float value) {
   return WriteU32(isave, std::bit_cast<std::uint32_t>(value));
 }
+
+}  // namespace standin

@@ -7,6 +7,8 @@
 
 #include "host/iosave.h"
 
+namespace standin {
+
 class HOST_API ChunkWriter : public ISave {
  public:
   void BeginChunk(std::uint16_t id) override;
@@ -32,3 +34,5 @@ HOST_API bool WriteU8(ISave* isave, std::uint8_t value);
 HOST_API bool WriteU32(ISave* isave, std::uint32_t value);
 HOST_API bool WriteI32(ISave* isave, std::int32_t value);
 HOST_API bool WriteF32(ISave* isave, float value);  // the bit pattern, NaNs included
+
+}  // namespace standin

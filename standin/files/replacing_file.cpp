@@ -8,6 +8,8 @@
 #include "standin/files/replacing_file_platform.h"
 #include "standin/files/signal_cleanup.h"
 
+namespace standin {
+
 ReplacingFile::ReplacingFile(std::string t) : target(std::move(t)) {}
 
 ReplacingFile::~ReplacingFile() {
@@ -101,3 +103,5 @@ void ReplacingFile::Discard() {
   SignalCleanup::Forget(slot);
   slot = -1;
 }
+
+}  // namespace standin

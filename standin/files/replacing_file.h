@@ -19,6 +19,8 @@
 
 #include "host/host_api.h"
 
+namespace standin {
+
 class HOST_API ReplacingFile {
  public:
   static constexpr const char* TEMPORARY_PREFIX = ".lumatide-tmp-";
@@ -63,3 +65,5 @@ class HOST_API ReplacingFile {
   std::size_t used = 0;  // bytes in buffer, which starts at offset
   std::uint64_t offset = 0;
 };
+
+}  // namespace standin

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace standin {
+
 // The file a replacement of a target writes to: the file the target names once links are
 // followed, whether it exists yet, and the mode bits the new file gets.
 struct ReplacedFile {
@@ -33,3 +35,5 @@ bool CloseFile(int fd, bool sync, std::string& why);
 // Puts the closed temporary in the place of path, in one step.
 bool MoveOver(const std::string& temporary, const std::string& path, std::string& why);
 void RemoveFile(const std::string& path);
+
+}  // namespace standin

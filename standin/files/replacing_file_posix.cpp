@@ -15,6 +15,8 @@
 #include "standin/files/replacing_file.h"
 #include "standin/files/signal_cleanup.h"
 
+namespace standin {
+
 namespace {
 // Read once, while the library loads: asking changes it for a moment.
 const mode_t CREATION_MASK = [] {
@@ -177,3 +179,5 @@ bool MoveOver(const std::string& temporary, const std::string& path, std::string
 void RemoveFile(const std::string& path) {
   unlink(path.c_str());
 }
+
+}  // namespace standin

@@ -12,6 +12,8 @@
 #include "standin/files/signal_cleanup.h"
 #include "standin/base/system_message.h"
 
+namespace standin {
+
 namespace {
 // The part of path up to its last separator (or its drive), what a new name goes after.
 std::string PrefixOf(const std::string& path) {
@@ -168,3 +170,5 @@ bool MoveOver(const std::string& temporary, const std::string& path, std::string
 void RemoveFile(const std::string& path) {
   DeleteFileA(path.c_str());
 }
+
+}  // namespace standin

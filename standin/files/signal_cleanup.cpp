@@ -9,6 +9,8 @@
 
 #include "standin/files/signal_cleanup_slots.h"
 
+namespace standin {
+
 namespace {
 constexpr int CAUGHT[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ};
 
@@ -60,3 +62,5 @@ SignalsHeldOff::SignalsHeldOff() {
 }
 
 SignalsHeldOff::~SignalsHeldOff() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+
+}  // namespace standin

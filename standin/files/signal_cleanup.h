@@ -10,6 +10,8 @@
 #include "host/host_api.h"
 #include "standin/files/signal_cleanup_slots.h"
 
+namespace standin {
+
 class HOST_API SignalCleanup {
  public:
   // From now on SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGXFSZ remove the remembered files and
@@ -44,3 +46,5 @@ class HOST_API SignalsHeldOff {
   sigset_t before;
 #endif
 };
+
+}  // namespace standin

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 
+namespace standin {
+
 namespace {
 enum SlotState { FREE, FILLING, ARMED };
 
@@ -34,3 +36,5 @@ void RemoveArmedFiles(void (*remove)(const char* path)) {
 void ForgetCleanupSlot(int slot) {
   if (slot >= 0 && slot < CLEANUP_SLOTS) slots[slot].state.store(FREE, std::memory_order_release);
 }
+
+}  // namespace standin

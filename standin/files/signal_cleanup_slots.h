@@ -5,6 +5,8 @@
 
 #include "host/host_api.h"
 
+namespace standin {
+
 // The files remembered at once at most.
 constexpr int CLEANUP_SLOTS = 16;
 
@@ -16,3 +18,5 @@ void RemoveArmedFiles(void (*remove)(const char* path));
 // Frees slot (from ArmCleanupSlot) once its file has gone or been renamed into place; a slot
 // of -1 is none.
 HOST_API void ForgetCleanupSlot(int slot);
+
+}  // namespace standin

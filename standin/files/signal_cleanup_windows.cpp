@@ -11,6 +11,8 @@
 #include "standin/files/signal_cleanup.h"
 #include "standin/files/signal_cleanup_slots.h"
 
+namespace standin {
+
 namespace {
 constexpr int CAUGHT[] = {SIGINT, SIGTERM, SIGBREAK};
 constexpr int NAME_ATTEMPTS = 100;
@@ -60,3 +62,5 @@ int SignalCleanup::CreateTemporary(std::string& pattern, int& slot) {
 SignalsHeldOff::SignalsHeldOff() = default;
 
 SignalsHeldOff::~SignalsHeldOff() = default;
+
+}  // namespace standin

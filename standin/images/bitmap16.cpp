@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace standin {
+
 Bitmap16::Bitmap16(int w, int h)
     : width(std::max(w, 0)),
       height(std::max(h, 0)),
@@ -36,3 +38,5 @@ int Bitmap16::GetPixels(int x, int y, int count, BMM_Color_64* target) {
 PngWriteResult Bitmap16::WritePng(const std::string& path) const {
   return WritePng16(path, width, height, pixels.data());
 }
+
+}  // namespace standin

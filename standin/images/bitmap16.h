@@ -6,6 +6,8 @@
 #include "host/bitmap.h"
 #include "standin/images/png_writer.h"
 
+namespace standin {
+
 class HOST_API Bitmap16 final : public Bitmap {
  public:
   // Every pixel starts as transparent black. Throws std::bad_alloc when memory runs out;
@@ -35,3 +37,5 @@ class HOST_API Bitmap16 final : public Bitmap {
   int width, height;
   std::vector<BMM_Color_64> pixels;
 };
+
+}  // namespace standin

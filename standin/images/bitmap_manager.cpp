@@ -4,11 +4,17 @@
 
 #include "standin/images/bitmap16.h"
 
+namespace standin {
+
 namespace {
 StdBitmapManager standinManager;
 }
 
-BitmapManager* TheManager = &standinManager;
+}  // namespace standin
+
+BitmapManager* TheManager = &standin::standinManager;
+
+namespace standin {
 
 BitmapManager* StdBitmapManager::Default() { return &standinManager; }
 
@@ -23,3 +29,5 @@ Bitmap* StdBitmapManager::Create(BitmapInfo* info) {
     return nullptr;
   }
 }
+
+}  // namespace standin

@@ -2,6 +2,8 @@
 // The stand-in's bitmap manager, the one TheManager points at unless a test swaps it.
 #include "host/bitmap.h"
 
+namespace standin {
+
 class HOST_API StdBitmapManager : public BitmapManager {
  public:
   // A Bitmap16 for a BMM_TRUE_64 description with a width and height of at least 1; none for
@@ -11,3 +13,5 @@ class HOST_API StdBitmapManager : public BitmapManager {
   // The manager TheManager starts with, for a host or a test to return to.
   static BitmapManager* Default();
 };
+
+}  // namespace standin

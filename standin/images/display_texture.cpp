@@ -6,6 +6,8 @@
 #include <new>
 #include <utility>
 
+namespace standin {
+
 namespace {
 // The live textures by value. Viewports on any thread make and read them, so one lock guards
 // all.
@@ -84,3 +86,5 @@ long DisplayTexture::LiveCountOf(std::uint64_t owner) {
   return static_cast<long>(std::count_if(r.live.begin(), r.live.end(),
                                          [&](const auto& e) { return e.second->owner == owner; }));
 }
+
+}  // namespace standin

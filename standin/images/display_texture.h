@@ -6,6 +6,8 @@
 
 #include "host/bitmap.h"
 
+namespace standin {
+
 // What a viewport shows for a handle, rows top first. A handle made from no bitmap has no
 // pixels (0 x 0): the viewport shows the object untextured.
 struct DisplayImage {
@@ -38,3 +40,5 @@ class HOST_API DisplayTexture final : public DisplayHandle {
   std::uint64_t owner;
   DWORD_PTR value = 0;
 };
+
+}  // namespace standin

@@ -8,6 +8,8 @@
 
 #include "standin/files/signal_cleanup.h"
 
+namespace standin {
+
 namespace {
 constexpr int WINDOW_BITS = 15, MEMORY_LEVEL = 8;  // zlib's defaults, as deflateInit uses them
 constexpr std::size_t SLICE = 1 << 30;             // zlib counts in 32 bits: inputs go in slices
@@ -173,3 +175,5 @@ bool ParallelDeflate::Finish() {
   BigEndian32(adler, trailer);
   return Emit(LAST_BLOCK, sizeof LAST_BLOCK) && Emit(trailer, sizeof trailer);
 }
+
+}  // namespace standin

@@ -17,6 +17,8 @@
 
 #include "host/host_api.h"
 
+namespace standin {
+
 class HOST_API ParallelDeflate {
  public:
   using Bytes = std::vector<std::uint8_t>;
@@ -81,3 +83,5 @@ class HOST_API ParallelDeflate {
   bool stopping = false;
   std::vector<std::thread> workers;
 };
+
+}  // namespace standin

@@ -8,6 +8,8 @@
 
 #include "standin/files/signal_cleanup.h"
 
+namespace standin {
+
 namespace {
 // The next row to hand out, alone on its cache line: the calling thread keeps its own data
 // next to it on the stack, touched once per pixel.
@@ -43,3 +45,5 @@ void ParallelRows(int threads, int first, int end, const std::function<void(int 
   TakeRows(&rows, end, &work);
   for (std::thread& w : workers) w.join();
 }
+
+}  // namespace standin

@@ -6,6 +6,8 @@
 #include "host/shading_context.h"
 #include "standin/images/parallel_rows.h"
 
+namespace standin {
+
 namespace {
 template <RenderChannel CHANNEL>
 ColorA Evaluate(TextureMap* map, ShadingContext& sc) {
@@ -71,3 +73,5 @@ void PlaneRenderer::Render(TextureMap& map, TimeTick t, int width, int height, C
   Update(map, t);
   RenderBand(map, width, height, 0, height, out, channel);
 }
+
+}  // namespace standin

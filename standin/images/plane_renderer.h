@@ -7,6 +7,8 @@
 // du = 1 / width and dv = 1 / height rounded the same way.
 #include "host/mtlbase.h"
 
+namespace standin {
+
 // What the renderer asks of the map at each pixel: its color (EvaluateColor), its mono value
 // (EvaluateMono, given as r = g = b, alpha 1) or its bump vector (EvaluateBump, given as
 // r, g, b = x, y, z, alpha 1; the plane's dPdu is +x and dPdv +y).
@@ -35,3 +37,5 @@ class HOST_API PlaneRenderer {
  private:
   int threads;
 };
+
+}  // namespace standin

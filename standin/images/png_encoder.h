@@ -7,6 +7,8 @@
 #include "standin/images/png_layout.h"
 #include "standin/images/png_output.h"
 
+namespace standin {
+
 #ifdef _WIN32
 constexpr bool LIBPNG_ONE_STREAM = false;
 #else
@@ -20,3 +22,5 @@ constexpr int PNG_MAX_SIDE = 1000000;
 // (a file that could not take the bytes says why itself).
 bool EncodeOneStream(PngOutput& output, const PngLayout& layout, const PngRowBlocks& rows,
                      std::string& error);
+
+}  // namespace standin

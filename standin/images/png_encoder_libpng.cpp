@@ -8,6 +8,8 @@
 
 #include "standin/images/png_encoder.h"
 
+namespace standin {
+
 static_assert(PNG_MAX_SIDE == PNG_USER_WIDTH_MAX && PNG_MAX_SIDE == PNG_USER_HEIGHT_MAX);
 
 namespace {
@@ -76,3 +78,5 @@ bool EncodeOneStream(PngOutput& output, const PngLayout& layout, const PngRowBlo
   error = failure.message;
   return false;
 }
+
+}  // namespace standin

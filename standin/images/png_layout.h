@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace standin {
+
 // zlib's own default level of compression.
 constexpr int DEFAULT_PNG_LEVEL = 6;
 
@@ -40,3 +42,5 @@ using PngRowSource = std::function<void(int y, std::uint16_t* samples)>;
 // the caller's thread for the rows top first, in blocks of the writer's choosing, and must not
 // throw. The form for sources that can make many rows at once, on threads of their own.
 using PngRowBlocks = std::function<void(int first, int count, std::uint8_t* out)>;
+
+}  // namespace standin

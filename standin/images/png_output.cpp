@@ -2,6 +2,8 @@
 
 #include <new>
 
+namespace standin {
+
 bool PngOutput::Write(const void* data, std::size_t size) {
   if (file) return file->Write(data, size);
   try {
@@ -12,3 +14,5 @@ bool PngOutput::Write(const void* data, std::size_t size) {
     return false;
   }
 }
+
+}  // namespace standin

@@ -6,6 +6,8 @@
 
 #include "standin/files/replacing_file.h"
 
+namespace standin {
+
 // Where the encoded bytes go: a file, or memory.
 struct PngOutput {
   ReplacingFile* file = nullptr;
@@ -14,3 +16,5 @@ struct PngOutput {
   // False when the file cannot take the bytes (it then says why) or memory runs out.
   bool Write(const void* data, std::size_t size);
 };
+
+}  // namespace standin

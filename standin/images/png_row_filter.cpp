@@ -7,6 +7,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+namespace standin {
+
 HWY_BEFORE_NAMESPACE();
 namespace png_row_filter {
 namespace HWY_NAMESPACE {
@@ -161,3 +163,5 @@ void FilterPngRow(const std::uint8_t* row, const std::uint8_t* prior, std::size_
   HWY_DYNAMIC_DISPATCH(FilterPngRowOn)(row, prior, size, bpp, quick, out);
 }
 #endif
+
+}  // namespace standin

@@ -7,6 +7,8 @@
 
 #include "host/host_api.h"
 
+namespace standin {
+
 // One row of size bytes filtered as libpng chooses by default: the filter (None, Sub, Up,
 // Average, Paeth) whose bytes, as signed bytes, sum smallest in magnitude, the first such on a
 // tie; with quick, Sub, as libpng does when told to use that filter alone. out takes the
@@ -14,3 +16,5 @@
 // bytes of a pixel, 1 to 8.
 HOST_API void FilterPngRow(const std::uint8_t* row, const std::uint8_t* prior, std::size_t size,
                            std::size_t bpp, bool quick, std::uint8_t* out);
+
+}  // namespace standin

@@ -17,6 +17,7 @@
 #include "standin/base/printable_text.h"
 #include "standin/files/replacing_file.h"
 
+namespace standin {
 
 namespace {
 // A row's samples as PNG stores them: 16-bit ones high byte first.
@@ -280,3 +281,5 @@ PngWriteResult WritePng16(const std::string& path, int width, int height,
   };
   return WritePng(path, {width, height, PngDepth::BITS_16, PngColor::RGBA}, rows);
 }
+
+}  // namespace standin

@@ -10,6 +10,8 @@
 #include "host/bitmap.h"
 #include "standin/images/png_layout.h"
 
+namespace standin {
+
 struct PngWriteResult {
   bool ok = false;
   std::string error;  // one line saying what failed, when not ok
@@ -41,3 +43,5 @@ HOST_API PngWriteResult EncodePng(const PngLayout& layout, const PngRowSource& r
 // The host's 64-bit pixels, width x height of them rows top first, as a 16-bit RGBA PNG.
 HOST_API PngWriteResult WritePng16(const std::string& path, int width, int height,
                                    const BMM_Color_64* pixels);
+
+}  // namespace standin

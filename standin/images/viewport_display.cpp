@@ -1,5 +1,7 @@
 #include "standin/images/viewport_display.h"
 
+namespace standin {
+
 namespace {
 std::atomic<std::uint64_t> viewportsMade{0};
 }
@@ -17,3 +19,5 @@ std::optional<DisplayImage> ViewportDisplay::Image(DWORD_PTR value) const {
 }
 
 long ViewportDisplay::LiveHandles() const { return DisplayTexture::LiveCountOf(id); }
+
+}  // namespace standin

@@ -7,6 +7,8 @@
 
 #include "standin/images/display_texture.h"
 
+namespace standin {
+
 class HOST_API ViewportDisplay final : public DisplayHandleMaker {
  public:
   // size: the pixels per side this viewport asks for, passed on as given.
@@ -29,3 +31,5 @@ class HOST_API ViewportDisplay final : public DisplayHandleMaker {
   std::uint64_t id;
   std::atomic<long> made{0};
 };
+
+}  // namespace standin

@@ -8,6 +8,8 @@
 #include "standin/maps/solid_map.h"
 #include "standin/maps/std_uvgen.h"
 
+namespace standin {
+
 namespace {
 ReferenceTarget* MakeChecker() { return new (std::nothrow) CheckerMap(); }
 ReferenceTarget* MakeSolid() { return new (std::nothrow) SolidMap(); }
@@ -35,3 +37,5 @@ void RegisterBuiltInClasses(ClassRegistry& registry) {
     registry.AddBuiltInClass(desc);
   }
 }
+
+}  // namespace standin

@@ -3,6 +3,8 @@
 // its own objects through the class registry exactly as it does a plug-in's.
 #include "host/class_desc.h"
 
+namespace standin {
+
 class ClassRegistry;
 
 class HOST_API BuiltInClassDesc : public ClassDesc {
@@ -35,3 +37,5 @@ extern HOST_API BuiltInClassDesc stdUVGenDesc;
 
 // Registers the four built-in classes above.
 HOST_API void RegisterBuiltInClasses(ClassRegistry& registry);
+
+}  // namespace standin

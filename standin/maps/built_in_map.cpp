@@ -6,6 +6,8 @@
 #include "host/memory_policy.h"
 #include "standin/objects/param_queries.h"
 
+namespace standin {
+
 namespace {
 constexpr std::uint16_t BASE_CHUNK = 0x4000;
 constexpr std::uint32_t BLOCK_VERSION = 1;
@@ -117,3 +119,5 @@ void BuiltInMap::SetColor(int i, Color c, TimeTick t) {
   colors[i] = c;
   paramBlock->SetValue(i, t, c);
 }
+
+}  // namespace standin

@@ -8,6 +8,8 @@
 #include "host/mtlbase.h"
 #include "host/paramblock.h"
 
+namespace standin {
+
 class HOST_API BuiltInMap : public TextureMap {
  public:
   struct Kind {
@@ -67,3 +69,5 @@ class HOST_API BuiltInMap : public TextureMap {
   const Kind& kind;
   std::span<Color> colors;
 };
+
+}  // namespace standin

@@ -5,6 +5,8 @@
 #include "host/float_convert.h"
 #include "host/memory_policy.h"
 
+namespace standin {
+
 namespace {
 constexpr const char* COLOR_NAMES[CheckerMap::COLOR_COUNT] = {"Color 1", "Color 2"};
 constexpr BuiltInMap::Kind CHECKER_KIND{"Checker", CHECKER_MAP_CLASS_ID, 1, COLOR_NAMES,
@@ -89,3 +91,5 @@ float CheckerMap::Sampler::MonoAt(ShadingContext&, float u, float v) {
 float CheckerMap::Sampler::FilteredMonoAt(ShadingContext& sc, float u, float v, float, float) {
   return MonoAt(sc, u, v);
 }
+
+}  // namespace standin

@@ -4,6 +4,8 @@
 #include "host/uvgen.h"
 #include "standin/maps/built_in_map.h"
 
+namespace standin {
+
 class HOST_API CheckerMap : public BuiltInMap {
  public:
   static constexpr int COLOR_COUNT = 2;
@@ -50,3 +52,5 @@ class HOST_API CheckerMap : public BuiltInMap {
 };
 
 constexpr Class_ID CHECKER_MAP_CLASS_ID(0x00000200, 0x4C54434B);
+
+}  // namespace standin

@@ -3,6 +3,8 @@
 #include "host/memory_policy.h"
 #include "host/shading_context.h"
 
+namespace standin {
+
 namespace {
 constexpr const char* COLOR_NAMES[1] = {"Color"};
 constexpr BuiltInMap::Kind SOLID_KIND{"Solid", SOLID_MAP_CLASS_ID, 0, COLOR_NAMES,
@@ -23,3 +25,5 @@ ColorA SolidMap::EvaluateColor(ShadingContext& sc) {
 }
 
 void SolidMap::SetColor(Color c, TimeTick t) { SetColor(0, c, t); }
+
+}  // namespace standin

@@ -3,6 +3,8 @@
 // animates like any parameter.
 #include "standin/maps/built_in_map.h"
 
+namespace standin {
+
 class HOST_API SolidMap : public BuiltInMap {
  public:
   static constexpr Color DEFAULT_COLOR = Color(0.5f, 0.5f, 0.5f);
@@ -21,3 +23,5 @@ class HOST_API SolidMap : public BuiltInMap {
 };
 
 constexpr Class_ID SOLID_MAP_CLASS_ID(0x00000201, 0x4C54534C);
+
+}  // namespace standin

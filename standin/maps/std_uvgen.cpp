@@ -9,6 +9,8 @@
 #include "standin/objects/param_queries.h"
 #include "standin/maps/uvgen_page.h"
 
+namespace standin {
+
 namespace {
 constexpr std::uint16_t UVGEN_BASE_CHUNK = 0x4000;
 // Files from before the block: five floats, in Settings order.
@@ -25,7 +27,13 @@ float* Field(StdUVGen::Settings& s, int i) {
 }
 }  // namespace
 
-UVGen* GetNewDefaultUVGen() { return new StdUVGen(); }
+}  // namespace standin
+
+UVGen* GetNewDefaultUVGen() {
+  return new standin::StdUVGen();
+}
+
+namespace standin {
 
 StdUVGen::StdUVGen() {
   validInterval.SetEmpty();
@@ -229,3 +237,5 @@ int StdUVGen::DisplayFlags() { return identity ? 0 : 1; }
 void StdUVGen::PassThrough1(DWORD x) { passThrough1 = x; }
 int StdUVGen::PassThrough2() { return static_cast<int>(passThrough1); }
 void StdUVGen::PassThrough3(DWORD x) { passThrough3 = x; }
+
+}  // namespace standin

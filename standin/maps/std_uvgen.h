@@ -5,6 +5,8 @@
 #include "host/paramblock.h"
 #include "host/uvgen.h"
 
+namespace standin {
+
 class HOST_API StdUVGen : public UVGen {
  public:
   struct Settings {
@@ -85,3 +87,5 @@ class HOST_API StdUVGen : public UVGen {
 // Texture coordinates are what the default generator needs of a shading context.
 constexpr unsigned int REQUIRES_UV = 0x1;
 constexpr Class_ID STD_UVGEN_CLASS_ID(0x0000100, 0x4C545547);
+
+}  // namespace standin

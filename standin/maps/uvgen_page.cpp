@@ -9,6 +9,8 @@
 #include "standin/windowing/custom_controls_log.h"
 #include "standin/editor/material_editor.h"
 
+namespace standin {
+
 namespace {
 long live = 0;
 
@@ -185,3 +187,5 @@ INT_PTR UVGenPage::Message(HWND window, UINT message, WPARAM wParam) {
       return FALSE;
   }
 }
+
+}  // namespace standin

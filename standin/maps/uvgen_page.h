@@ -8,6 +8,8 @@
 #include "host/editor.h"
 #include "host/uvgen.h"
 
+namespace standin {
+
 class HOST_API UVGenPage final : public EditorPanel {
  public:
   // The page's controls, by the parameter's index in the generator's block.
@@ -49,3 +51,5 @@ class HOST_API UVGenPage final : public EditorPanel {
   ISpinnerControl* spinners[PARAM_COUNT] = {};
   bool active = true;
 };
+
+}  // namespace standin

@@ -18,6 +18,8 @@
 #include <link.h>
 #endif
 
+namespace standin {
+
 namespace {
 #ifdef _WIN32
 // The system's loader runs the entry function itself, on load and on unload.
@@ -175,3 +177,5 @@ ClassDesc* ClassRegistry::Find(SClass_ID superClass, Class_ID id) const {
   }
   return nullptr;
 }
+
+}  // namespace standin

@@ -7,6 +7,8 @@
 
 #include "host/class_desc.h"
 
+namespace standin {
+
 class HOST_API ClassRegistry {
  public:
   struct Library {
@@ -39,3 +41,5 @@ class HOST_API ClassRegistry {
   std::vector<std::unique_ptr<Library>> libraries;
   std::vector<ClassDesc*> builtIn;
 };
+
+}  // namespace standin

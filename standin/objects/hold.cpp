@@ -3,6 +3,8 @@
 
 #include "standin/objects/undo_stack.h"
 
+using namespace standin;
+
 Hold theHold;
 
 void Hold::Begin() { UndoStack::Instance().Begin(); }

@@ -4,6 +4,8 @@
 #include "standin/files/chunk_reader.h"
 #include "standin/files/chunk_writer.h"
 
+using namespace standin;
+
 namespace {
 constexpr std::uint16_t NAME_CHUNK = 0x0001;
 constexpr std::uint16_t GBUFFER_CHUNK = 0x0002;

@@ -7,6 +7,8 @@
 #include "standin/files/chunk_reader.h"
 #include "standin/files/chunk_writer.h"
 
+namespace standin {
+
 namespace {
 bool animateMode = false;
 
@@ -69,17 +71,22 @@ class ParamRestore : public RestoreObj {
 };
 }  // namespace
 
+}  // namespace standin
+
 void SetAnimateMode(bool on) {
-  animateMode = on;
+  standin::animateMode = on;
 }
+
 bool AnimateMode() {
-  return animateMode;
+  return standin::animateMode;
 }
 
 IParamBlock* CreateParameterBlock(const ParamBlockDescID* desc, int count, std::uint32_t version) {
   if (!desc || count < 0) return nullptr;
-  return new ParamBlock(desc, count, version);
+  return new standin::ParamBlock(desc, count, version);
 }
+
+namespace standin {
 
 ParamBlock::ParamBlock(const ParamBlockDescID* desc, int count, std::uint32_t version)
     : params(static_cast<std::size_t>(count)), version(version) {
@@ -280,3 +287,5 @@ ParamDimension* ParamBlock::ParameterDimension(int i) {
                    NOTIFY_ALL_CLASSES, 0);
   return query.dim;
 }
+
+}  // namespace standin

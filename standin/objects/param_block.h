@@ -6,6 +6,8 @@
 
 #include "host/paramblock.h"
 
+namespace standin {
+
 class HOST_API ParamBlock : public IParamBlock {
  public:
   using Value = std::array<float, 3>;  // a float parameter uses the first element
@@ -63,3 +65,5 @@ class HOST_API ParamBlock : public IParamBlock {
 };
 
 constexpr Class_ID PARAM_BLOCK_CLASS_ID(0x00000008, 0x4C54504B);
+
+}  // namespace standin

@@ -1,5 +1,7 @@
 #include "standin/objects/param_queries.h"
 
+namespace standin {
+
 bool AnswerParameterQuery(PartID partId, RefMessage message, std::span<const char* const> names,
                           ParamDimension* (*dimensionOf)(int index)) {
   const auto known = [&names](std::int32_t i) {
@@ -17,3 +19,5 @@ bool AnswerParameterQuery(PartID partId, RefMessage message, std::span<const cha
   }
   return false;
 }
+
+}  // namespace standin

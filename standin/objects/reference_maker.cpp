@@ -5,6 +5,8 @@
 #include "host/reference.h"
 #include "standin/base/make_room.h"
 
+using namespace standin;
+
 namespace {
 template <typename T>
 void EraseOne(std::vector<T*>& list, T* item) {

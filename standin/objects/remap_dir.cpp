@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+namespace standin {
+
 RemapDirectory::~RemapDirectory() { DeleteAllReferences(); }
 
 ReferenceTarget* RemapDirectory::Map(ReferenceTarget* source) {
@@ -48,3 +50,5 @@ ReferenceTarget* CloneObject(ReferenceTarget* target) {
   remap.Keep(copy);
   return copy;
 }
+
+}  // namespace standin

@@ -9,6 +9,8 @@
 
 #include "host/reference.h"
 
+namespace standin {
+
 class HOST_API RemapDirectory : public RemapDir, public ReferenceMaker {
  public:
   RemapDirectory() = default;
@@ -36,3 +38,5 @@ class HOST_API RemapDirectory : public RemapDir, public ReferenceMaker {
 // Copies target and everything it refers to, in one copy operation. None when target's
 // class cannot be copied or the copy cannot be made; nothing of a failed copy is left.
 HOST_API ReferenceTarget* CloneObject(ReferenceTarget* target);
+
+}  // namespace standin

@@ -5,6 +5,8 @@
 
 #include "standin/base/make_room.h"
 
+namespace standin {
+
 UndoStack& UndoStack::Instance() {
   static UndoStack stack;
   return stack;
@@ -88,3 +90,5 @@ void UndoStack::Clear() {
   done.clear();
   undone.clear();
 }
+
+}  // namespace standin

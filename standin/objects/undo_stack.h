@@ -14,6 +14,8 @@
 
 #include "host/hold.h"
 
+namespace standin {
+
 class HOST_API UndoStack {
  public:
   // The stack behind theHold.
@@ -55,3 +57,5 @@ class HOST_API UndoStack {
   std::vector<Entry> done, undone;
   bool restoring = false;
 };
+
+}  // namespace standin

@@ -20,6 +20,8 @@
 #include "standin/files/replacing_file.h"
 #include "standin/scene/scene_loader.h"
 
+namespace standin {
+
 // Depth first from the root, slots in order, each object once.
 std::vector<ReferenceTarget*> SceneFile::Objects(ReferenceTarget* root) {
   std::vector<ReferenceTarget*> order;
@@ -231,3 +233,5 @@ ReferenceTarget* SceneFile::Load(const ClassRegistry& registry, const std::strin
   }
   return Read(registry, bytes, path, error);
 }
+
+}  // namespace standin

@@ -9,6 +9,8 @@
 #include "host/reference.h"
 #include "standin/scene/scene_format.h"
 
+namespace standin {
+
 class ClassRegistry;
 
 class HOST_API SceneFile : public SceneFormat {
@@ -33,3 +35,5 @@ class HOST_API SceneFile : public SceneFormat {
   static ReferenceTarget* Load(const ClassRegistry& registry, const std::string& path,
                                std::string& error);
 };
+
+}  // namespace standin

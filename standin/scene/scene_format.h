@@ -32,6 +32,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace standin {
+
 struct SceneFormat {
   static constexpr std::uint8_t MAGIC[8] = {'L', 'T', 'S', 'C', 'E', 'N', 'E', 0x1A};
   static constexpr std::uint32_t VERSION = 1;
@@ -52,3 +54,5 @@ struct SceneFormat {
   static constexpr std::uint16_t DATA_CHUNK = 0x0012;
   static constexpr std::uint16_t REFS_CHUNK = 0x0013;
 };
+
+}  // namespace standin

@@ -10,6 +10,8 @@
 #include "standin/objects/class_registry.h"
 #include "standin/scene/scene_format.h"
 
+namespace standin {
+
 namespace {
 constexpr std::size_t HEADER_SIZE = SceneFormat::HEADER_SIZE;
 
@@ -389,3 +391,5 @@ void SceneLoader::DeleteCreated() {
     if (e.object) e.object->DeleteMe();
   }
 }
+
+}  // namespace standin

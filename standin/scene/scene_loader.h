@@ -18,6 +18,9 @@
 #include "standin/files/chunk_reader.h"
 
 class ClassDesc;
+
+namespace standin {
+
 class ClassRegistry;
 
 // "object 3 (Lumatide)": how messages name an object of a scene.
@@ -77,3 +80,5 @@ class SceneLoader {
   std::size_t current = 0;  // the object being read
   bool done = false;
 };
+
+}  // namespace standin

@@ -2,6 +2,8 @@
 
 #include "standin/windowing/live_controls.h"
 
+namespace standin {
+
 namespace {
 LiveControls<ColorSwatchControl>& Live() {
   static LiveControls<ColorSwatchControl> live;
@@ -78,3 +80,5 @@ bool ColorSwatchControl::Release(bool keep) {
   Send(SWATCH_RELEASED, keep ? 1 : 0);
   return true;
 }
+
+}  // namespace standin

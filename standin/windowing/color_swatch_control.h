@@ -6,6 +6,8 @@
 
 #include "host/custom_controls.h"
 
+namespace standin {
+
 class HOST_API ColorSwatchControl final : public IColorSwatch {
  public:
   // Made by GetIColorSwatch; the name is copied.
@@ -56,3 +58,5 @@ class HOST_API ColorSwatchControl final : public IColorSwatch {
   bool pressed = false;
   DWORD colorAtPress = 0;
 };
+
+}  // namespace standin

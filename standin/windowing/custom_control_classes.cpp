@@ -5,6 +5,8 @@
 #include "standin/windowing/color_swatch_control.h"
 #include "standin/windowing/spinner_control.h"
 
+namespace standin {
+
 extern "C" IMAGE_DOS_HEADER __ImageBase;  // this library's own module
 
 namespace {
@@ -145,3 +147,5 @@ void RegisterCustomControlClass(const char* name) {
   wc.lpszClassName = name;
   RegisterClassA(&wc);  // fails harmlessly when the class exists
 }
+
+}  // namespace standin

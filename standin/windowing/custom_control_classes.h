@@ -4,4 +4,9 @@
 
 // Registers the class ("ColorSwatch", "CustEdit" or "SpinnerControl") for every module's
 // dialogs; a class registered before stays as it is.
+
+namespace standin {
+
 void RegisterCustomControlClass(const char* name);
+
+}  // namespace standin

@@ -12,6 +12,8 @@
 #include "standin/windowing/window_system.h"
 #endif
 
+using namespace standin;
+
 namespace {
 int customControlsCalls = 0;
 HINSTANCE lastModule = nullptr;
@@ -25,10 +27,14 @@ bool IsOfClass(HWND window, const char* className) {
 }
 }  // namespace
 
-int InitCustomControlsCalls() { return customControlsCalls; }
-HINSTANCE LastCustomControlsModule() { return lastModule; }
+int standin::InitCustomControlsCalls() {
+  return customControlsCalls;
+}
+HINSTANCE standin::LastCustomControlsModule() {
+  return lastModule;
+}
 
-void RegisterCustomControlClasses() {
+void standin::RegisterCustomControlClasses() {
 #ifdef _WIN32
   for (const char* name : CONTROL_CLASSES) RegisterCustomControlClass(name);
 #else

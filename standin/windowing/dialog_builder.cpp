@@ -7,6 +7,8 @@
 
 #include "standin/windowing/window_system.h"
 
+namespace standin {
+
 namespace {
 // a * b / c rounded half away from zero; c is positive here.
 int MulDiv(int a, int b, int c) {
@@ -122,3 +124,5 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, DLGPROC proc
   if (t.style & WS_VISIBLE) ws.Show(dialog);
   return dialog;
 }
+
+}  // namespace standin

@@ -7,6 +7,8 @@
 #include "host/winapi.h"
 #include "standin/windowing/dialog_template.h"
 
+namespace standin {
+
 // Base units of a dialog font in pixels: dialog units map to du * x / 4 and du * y / 8.
 struct DialogBaseUnits {
   int x = 0, y = 0;
@@ -28,3 +30,5 @@ HOST_API HWND CreateDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND
 // The same from a template already read, or made in code by the host's own pages.
 HOST_API HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, DLGPROC proc,
                                        LPARAM param, std::string& error);
+
+}  // namespace standin

@@ -2,6 +2,8 @@
 
 #include "host/winapi.h"
 
+namespace standin {
+
 namespace {
 // Little-endian reads that never pass the end; the first failure sticks.
 class Reader {
@@ -165,3 +167,5 @@ std::optional<DialogTemplate> DialogTemplate::Parse(std::span<const std::uint8_t
   t.size = in.Offset();
   return t;
 }
+
+}  // namespace standin

@@ -8,6 +8,8 @@
 
 #include "host/host_api.h"
 
+namespace standin {
+
 // A name field of a template: a string, or 0xFFFF followed by an ordinal.
 struct TemplateName {
   std::string text;                      // UTF-8; empty for an ordinal or no name
@@ -41,3 +43,5 @@ class HOST_API DialogTemplate {
   static std::optional<DialogTemplate> Parse(std::span<const std::uint8_t> bytes,
                                              std::string& error);
 };
+
+}  // namespace standin

@@ -8,6 +8,8 @@
 
 #include "host/winapi.h"
 
+namespace standin {
+
 template <typename Control>
 class LiveControls {
  public:
@@ -46,3 +48,5 @@ class LiveControls {
   std::vector<Control*> live;
   std::uint64_t nextSerial = 1;
 };
+
+}  // namespace standin

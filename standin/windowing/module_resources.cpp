@@ -13,6 +13,8 @@
 
 #include "host/module_resource_format.h"
 
+namespace standin {
+
 namespace {
 struct Segment {
   ElfW(Addr) start;  // link-time address
@@ -188,3 +190,5 @@ HINSTANCE ModuleOfAddress(const void* address) {
   dl_iterate_phdr(FindAddress, &query);
   return query.module;
 }
+
+}  // namespace standin

@@ -7,6 +7,8 @@
 #include "host/host_api.h"
 #include "host/winapi.h"
 
+namespace standin {
+
 constexpr std::uint16_t LANG_EN_US = 1033;
 
 // The bytes of resource (type, id, language) in module, or an empty span when the module is
@@ -18,3 +20,5 @@ HOST_API std::span<const std::uint8_t> FindModuleResource(HINSTANCE module, std:
 // The instance handle of the loaded module whose image contains address, or none. A module's
 // handle is its load address (the offset the loader added to its link-time addresses).
 HOST_API HINSTANCE ModuleOfAddress(const void* address);
+
+}  // namespace standin

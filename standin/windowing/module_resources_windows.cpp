@@ -1,6 +1,8 @@
 // Resources of a loaded module on Windows, through the system's own resource lookup.
 #include "standin/windowing/module_resources.h"
 
+namespace standin {
+
 std::span<const std::uint8_t> FindModuleResource(HINSTANCE module, std::uint16_t type,
                                                  std::uint16_t id, std::uint16_t language) {
   if (!module) return {};
@@ -19,3 +21,5 @@ HINSTANCE ModuleOfAddress(const void* address) {
   if (!GetModuleHandleExA(flags, static_cast<LPCSTR>(address), &module)) return nullptr;
   return module;
 }
+
+}  // namespace standin

@@ -6,6 +6,8 @@
 
 #include "standin/windowing/live_controls.h"
 
+namespace standin {
+
 namespace {
 LiveControls<SpinnerControl>& Live() {
   static LiveControls<SpinnerControl> live;
@@ -120,3 +122,5 @@ bool SpinnerControl::EnterText(const std::string& text) {
   if (Send(SPINNER_CHANGED, spinnerId, 0, spinner)) Send(EDIT_CONFIRMED, editId, 0, edit);
   return true;
 }
+
+}  // namespace standin

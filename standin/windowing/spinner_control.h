@@ -7,6 +7,8 @@
 
 #include "host/custom_controls.h"
 
+namespace standin {
+
 class HOST_API SpinnerControl final : public ISpinnerControl {
  public:
   // Made by SetupFloatSpinner; the value is kept within [minimum, maximum].
@@ -66,3 +68,5 @@ class HOST_API SpinnerControl final : public ISpinnerControl {
   float valueAtPress = 0.0f;
   std::uint64_t serial;
 };
+
+}  // namespace standin

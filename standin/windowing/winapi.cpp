@@ -10,6 +10,8 @@
 #include "standin/windowing/dialog_builder.h"
 #include "standin/windowing/window_system.h"
 
+using namespace standin;
+
 namespace {
 WindowSystem& Windows() { return WindowSystem::Instance(); }
 int commonControlsCalls = 0;
@@ -24,7 +26,9 @@ int CopyOut(const std::string& text, char* out, int capacity) {
 }
 }  // namespace
 
-int InitCommonControlsCalls() { return commonControlsCalls; }
+int standin::InitCommonControlsCalls() {
+  return commonControlsCalls;
+}
 
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
   if (index == DWLP_MSGRESULT) {

@@ -7,6 +7,8 @@
 
 #include "standin/base/make_room.h"
 
+namespace standin {
+
 namespace {
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -415,3 +417,5 @@ std::vector<TracedMessage> WindowSystem::StopTrace() {
   tracing = false;
   return std::exchange(trace, {});
 }
+
+}  // namespace standin

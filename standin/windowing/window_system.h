@@ -15,6 +15,8 @@
 #include "host/winapi.h"
 #include "standin/windowing/custom_controls_log.h"
 
+namespace standin {
+
 // The class of dialog windows.
 inline constexpr const char* DIALOG_CLASS = "#32770";
 
@@ -182,3 +184,5 @@ HOST_API int InitCommonControlsCalls();
 // WM_CTLCOLORSTATIC) when they are painted or their text changes.
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace standin

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace standin {
+
 namespace {
 // The low bits of a button's or a static control's style name its kind.
 constexpr std::uint32_t KIND_MASK = 0x1F;
@@ -85,3 +87,5 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcA(window, message, wParam, lParam);
   }
 }
+
+}  // namespace standin

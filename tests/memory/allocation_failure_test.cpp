@@ -27,6 +27,8 @@
 #include "support/plugin_code.h"
 #include "support/scene_support.h"
 
+using namespace standin;
+
 namespace {
 
 using scene_test::Render;

@@ -9,6 +9,8 @@
 #include "standin/images/viewport_display.h"
 #include "support/case_name.h"
 
+using namespace standin;
+
 namespace panel_test {
 namespace {
 

@@ -29,6 +29,8 @@
 #include "support/plugin_code.h"
 #include "texture/lumatide.h"
 
+using namespace standin;
+
 namespace panel_test {
 
 constexpr int SPINNER_IDS[4] = {IDC_UX_PHASE_SPIN, IDC_UX_ITER_SPIN, IDC_VY_PHASE_SPIN,

@@ -10,6 +10,8 @@
 #include "standin/maps/std_uvgen.h"
 #include "support/case_name.h"
 
+using namespace standin;
+
 namespace panel_test {
 namespace {
 

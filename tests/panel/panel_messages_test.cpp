@@ -5,6 +5,8 @@
 #include "panel/panel_fixture.h"
 #include "standin/maps/solid_map.h"
 
+using namespace standin;
+
 namespace panel_test {
 namespace {
 TEST_F(PanelTest, ChangeDuringThePanelsOwnHandlingLeavesThePanelAlone) {

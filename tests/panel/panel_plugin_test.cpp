@@ -15,6 +15,8 @@
 #include "standin/objects/undo_stack.h"
 #include "standin/windowing/window_system.h"
 
+using namespace standin;
+
 namespace {
 
 TEST(PluginPanel, IsBuiltFromTheLibrarysTemplateAndEditsItsTexture) {

@@ -14,6 +14,8 @@
 #include "support/case_name.h"
 #include "support/texture_fixture.h"
 
+using namespace standin;
+
 using ::testing::_;
 using ::testing::ElementsAreArray;
 using ::testing::InSequence;

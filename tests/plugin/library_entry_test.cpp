@@ -18,6 +18,8 @@
 #include "support/lumatide_library.h"
 #include "support/temp_folder.h"
 
+using namespace standin;
+
 namespace {
 class LoadedPlugin : public ::testing::Test {
  protected:

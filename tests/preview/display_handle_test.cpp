@@ -12,6 +12,8 @@
 #include "support/case_name.h"
 #include "support/host_mocks.h"
 
+using namespace standin;
+
 using ::testing::_;
 using ::testing::AnyNumber;
 using ::testing::InSequence;

@@ -12,6 +12,8 @@
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"
 
+using namespace standin;
+
 class MockBitmapManager : public BitmapManager {
  public:
   MOCK_METHOD(Bitmap*, Create, (BitmapInfo*), (override));

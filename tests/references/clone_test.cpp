@@ -12,6 +12,8 @@
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"
 
+using namespace standin;
+
 using ::testing::InSequence;
 using ::testing::Return;
 using ::testing::StrictMock;

@@ -13,6 +13,8 @@
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"
 
+using namespace standin;
+
 using ::testing::_;
 using ::testing::NiceMock;
 using ::testing::StrictMock;

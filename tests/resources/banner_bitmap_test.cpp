@@ -12,6 +12,8 @@
 #include "support/little_endian.h"
 #include "tests/resources/plugin_module.h"
 
+using namespace standin;
+
 namespace resource_test {
 namespace {
 

@@ -10,6 +10,8 @@
 #include "standin/windowing/module_resources.h"
 #include "tests/resources/plugin_module.h"
 
+using namespace standin;
+
 namespace resource_test {
 namespace {
 

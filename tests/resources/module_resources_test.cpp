@@ -19,6 +19,8 @@
 #include "support/temp_folder.h"
 #include "tests/resources/plugin_module.h"
 
+using namespace standin;
+
 namespace resource_test {
 namespace {
 

@@ -6,6 +6,8 @@
 #include "host/class_desc.h"
 #include "standin/objects/class_registry.h"
 
+using namespace standin;
+
 // Use as ASSERT_NO_FATAL_FAILURE(ExpectTheLumatideLibrary(*lib)): lib->classes[0] is then
 // the descriptor.
 inline void ExpectTheLumatideLibrary(const ClassRegistry::Library& lib) {

@@ -12,6 +12,8 @@
 #include "standin/maps/uvgen_page.h"
 #include "standin/windowing/window_system.h"
 
+using namespace standin;
+
 struct PanelLiveCounts {
   std::size_t windows = WindowSystem::Instance().WindowCount();
   long spinners = SpinnerControl::LiveCount();

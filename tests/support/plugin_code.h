@@ -3,6 +3,8 @@
 #include "host/winapi.h"
 #include "standin/windowing/module_resources.h"
 
+using namespace standin;
+
 extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, void* reserved) noexcept;
 
 // Attaches the plug-in's code as the loader attaches lumatide.DLT, so the editor finds

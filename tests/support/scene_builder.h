@@ -14,6 +14,8 @@
 #include "texture/lumatide.h"
 #include "texture/lumatide_identity.h"
 
+using namespace standin;
+
 namespace scene_build {
 
 using Bytes = std::vector<std::uint8_t>;

@@ -18,6 +18,8 @@
 #include "standin/maps/std_uvgen.h"
 #include "texture/lumatide.h"
 
+using namespace standin;
+
 namespace scene_test {
 
 struct Registry : ClassRegistry {

@@ -7,6 +7,8 @@
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"
 
+using namespace standin;
+
 using ::testing::_;
 using ::testing::DoAll;
 using ::testing::Eq;

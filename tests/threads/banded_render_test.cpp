@@ -13,6 +13,9 @@
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 
+using namespace standin;
+using namespace lumatide_host;
+
 namespace {
 struct Frame {
   const char* name;

@@ -31,6 +31,9 @@
 #include "support/temp_folder.h"
 #include "texture/lumatide_params.h"
 
+using namespace standin;
+using namespace lumatide_host;
+
 using nlohmann::json;
 
 namespace {

@@ -11,6 +11,8 @@
 
 #include "standin/images/parallel_deflate.h"
 
+using namespace standin;
+
 namespace {
 using Bytes = ParallelDeflate::Bytes;
 

@@ -13,6 +13,8 @@
 
 #include "standin/images/parallel_rows.h"
 
+using namespace standin;
+
 namespace {
 struct Share {
   int threads, first, end;

@@ -17,6 +17,8 @@
 #include "standin/images/plane_renderer.h"
 #include "tests/support/linux_render.h"
 
+using namespace standin;
+
 namespace {
 // A map that answers each sample with its own coordinates and records who asked when.
 class RecordingMap : public TextureMap {

@@ -15,6 +15,8 @@
 #include "support/temp_folder.h"
 #include "tests/windows/png_chunks.h"
 
+using namespace standin;
+
 namespace {
 struct PngCase {
   const char* name;

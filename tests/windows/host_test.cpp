@@ -12,6 +12,8 @@
 #include "tests/windows/plugin_dll.h"
 #include "tests/windows/png_chunks.h"
 
+using namespace lumatide_host;
+
 namespace {
 // Runs lumatide-host.exe from the test program's folder with arguments; its exit status.
 DWORD RunHost(const std::string& arguments) {

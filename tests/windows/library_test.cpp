@@ -12,6 +12,8 @@
 #include "support/lumatide_library.h"
 #include "tests/windows/plugin_dll.h"
 
+using namespace standin;
+
 namespace {
 template <typename Fn>
 Fn Export(HMODULE module, LPCSTR nameOrOrdinal) {

@@ -20,6 +20,8 @@
 #include "texture/lumatide_params.h"
 #include "tests/windows/plugin_dll.h"
 
+using namespace standin;
+
 namespace {
 // Pixels of mouse travel per spinner step, as the spinner window counts them.
 constexpr int PIXELS_PER_STEP = 2;

@@ -14,6 +14,8 @@
 #include "tests/support/linux_render.h"
 #include "tests/windows/plugin_dll.h"
 
+using namespace standin;
+
 namespace {
 // The wave's own sine and cosine give both builds the same bits; what a host may rely on across
 // compilers and C runtimes is this much per channel.

@@ -20,6 +20,8 @@
 #include "app/commands/version_command.h"
 #include "support/case_name.h"
 
+using namespace lumatide_host;
+
 namespace {
 struct ValidForm {
   const char* name;

@@ -14,6 +14,8 @@
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 
+using namespace lumatide_host;
+
 namespace {
 struct CompletionCase {
   const char* name;

@@ -9,6 +9,8 @@
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 
+using namespace lumatide_host;
+
 namespace {
 TEST(ManualPage, ReadsCleanlyAndGivesEveryCommandAndOption) {
   TempFolder folder;

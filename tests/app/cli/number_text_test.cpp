@@ -11,6 +11,8 @@
 
 #include "support/case_name.h"
 
+using namespace lumatide_host;
+
 namespace {
 constexpr std::int64_t NOT_SET = 12345;
 constexpr float NOT_SET_F = -7.5f;

@@ -13,6 +13,8 @@
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 
+using namespace lumatide_host;
+
 namespace {
 struct Ending {
   const char* name;

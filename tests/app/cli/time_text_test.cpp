@@ -8,6 +8,8 @@
 
 #include "support/case_name.h"
 
+using namespace lumatide_host;
+
 namespace {
 struct TimeCase {
   const char* name;

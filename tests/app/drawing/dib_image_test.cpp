@@ -14,6 +14,9 @@
 #include "support/case_name.h"
 #include "support/little_endian.h"
 
+using namespace standin;
+using namespace lumatide_host;
+
 namespace {
 // A 5 x 3 picture (rows of 5 pad to a stride of 8) whose pixels show their own position.
 IndexedImage Sample() {

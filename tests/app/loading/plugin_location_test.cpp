@@ -13,6 +13,8 @@
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 
+using namespace lumatide_host;
+
 namespace {
 struct SearchCase {
   const char* name;

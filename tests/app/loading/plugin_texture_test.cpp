@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace lumatide_host;
+
 namespace {
 // The fixture library's count of its objects still alive; it stays loaded while texture holds it.
 int ObjectsAlive() {

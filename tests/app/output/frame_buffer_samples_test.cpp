@@ -11,6 +11,8 @@
 #include "app/output/frame_buffer_samples.h"
 #include "app/output/image_writer.h"
 
+using namespace lumatide_host;
+
 namespace {
 // Values either side of each rounding boundary k + 0.5 of 8 bits, the clamp's ends, what is no
 // number, and noise over a little more than [0, 1].

@@ -11,6 +11,8 @@
 
 #include "support/case_name.h"
 
+using namespace lumatide_host;
+
 namespace {
 struct NamingCase {
   const char* name;

@@ -29,6 +29,8 @@
 #include "support/png_picture.h"
 #include "support/temp_folder.h"
 
+using namespace lumatide_host;
+
 namespace {
 namespace fs = std::filesystem;
 

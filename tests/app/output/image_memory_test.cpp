@@ -5,6 +5,8 @@
 
 #include <string>
 
+using namespace lumatide_host;
+
 namespace {
 constexpr std::uint64_t GIB = 1ull << 30;
 

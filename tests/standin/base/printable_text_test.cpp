@@ -7,6 +7,8 @@
 
 #include "support/case_name.h"
 
+using namespace standin;
+
 namespace {
 struct Shown {
   const char* name;

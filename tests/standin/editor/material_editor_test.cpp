@@ -13,6 +13,8 @@
 #include "standin/maps/uvgen_page.h"
 #include "standin/windowing/window_system.h"
 
+using namespace standin;
+
 namespace {
 constexpr int PAGE_TEMPLATE = 7;
 const auto MODULE = reinterpret_cast<HINSTANCE>(0x5000);

@@ -12,6 +12,8 @@
 #include "standin/files/chunk_writer.h"
 #include "support/case_name.h"
 
+using namespace standin;
+
 namespace {
 std::vector<std::uint8_t> Nested() {
   ChunkWriter w;

@@ -10,6 +10,8 @@
 #include "standin/images/bitmap_manager.h"
 #include "support/case_name.h"
 
+using namespace standin;
+
 namespace {
 constexpr int W = 4, H = 3;
 

@@ -7,6 +7,8 @@
 #include "standin/images/bitmap16.h"
 #include "standin/images/viewport_display.h"
 
+using namespace standin;
+
 namespace {
 class ViewportDisplayTest : public ::testing::Test {
  protected:

@@ -15,6 +15,8 @@
 #include "support/png_picture.h"
 #include "support/temp_folder.h"
 
+using namespace standin;
+
 namespace fs = std::filesystem;
 
 namespace {

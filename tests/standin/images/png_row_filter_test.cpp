@@ -11,6 +11,8 @@
 #include "standin/images/png_row_filter.h"
 #include "support/case_name.h"
 
+using namespace standin;
+
 namespace {
 using Bytes = std::vector<std::uint8_t>;
 

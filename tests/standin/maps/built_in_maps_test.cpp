@@ -12,6 +12,8 @@
 #include "standin/maps/std_uvgen.h"
 #include "support/texture_fixture.h"
 
+using namespace standin;
+
 namespace {
 ColorA At(TextureMap* map, float u, float v) {
   ShadingContext sc;

@@ -8,6 +8,8 @@
 #include "standin/objects/undo_stack.h"
 #include "support/host_mocks.h"
 
+using namespace standin;
+
 using ::testing::_;
 using ::testing::Return;
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+using namespace standin;
+
 namespace {
 // Records what a store into value replaced, as a parameter block does.
 class SetInt : public RestoreObj {

@@ -18,6 +18,8 @@
 #include "support/temp_folder.h"
 #include "texture/lumatide_identity.h"
 
+using namespace standin;
+
 namespace {
 using scene_test::MakeScene;
 using scene_test::NAME;

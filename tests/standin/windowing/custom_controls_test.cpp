@@ -15,6 +15,8 @@
 #include "standin/windowing/window_system.h"
 #include "support/case_name.h"
 
+using namespace standin;
+
 namespace {
 constexpr int EDIT = 1099, SPIN = 1100, SWATCH = 1133, BUTTON = 1132;
 

@@ -11,6 +11,8 @@
 #include "support/case_name.h"
 #include "support/little_endian.h"
 
+using namespace standin;
+
 namespace {
 // A page with the kinds of item a panel uses: atom classes, a named class, a title given as a
 // resource ordinal, and creation data of odd length so the next item needs padding.

@@ -11,6 +11,8 @@
 #include "standin/windowing/window_system.h"
 #include "tests/standin/windowing/page_sequence.h"
 
+using namespace standin;
+
 namespace {
 LRESULT EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);

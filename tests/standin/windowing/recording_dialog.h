@@ -14,6 +14,8 @@
 #include "standin/windowing/window_system.h"
 #include "tests/standin/windowing/dialog_page.h"
 
+using namespace standin;
+
 namespace {
 struct Delivered {
   HWND window;

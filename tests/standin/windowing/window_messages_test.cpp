@@ -12,6 +12,8 @@
 #include "standin/windowing/window_system.h"
 #include "tests/standin/windowing/recording_dialog.h"
 
+using namespace standin;
+
 namespace {
 class WindowMessages : public WindowSystemTest {};
 

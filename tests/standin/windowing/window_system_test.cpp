@@ -11,6 +11,8 @@
 
 #include "tests/standin/windowing/recording_dialog.h"
 
+using namespace standin;
+
 TEST_F(WindowSystemTest, CreatesEveryControlInTemplateOrder) {
   const HWND page = Make(SmallPage());
   const std::optional<Window> w = ws.Find(page);
