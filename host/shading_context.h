@@ -7,6 +7,10 @@
 class HOST_API ShadingContext {
  public:
   void SetGBufferId(int id) { gBufferId = id; }
+  // Where the sample lies on the surface, and the surface's geometric normal there (length 1,
+  // outwards), in the renderer's space.
+  Vector3 P() const { return point; }
+  Vector3 Normal() const { return normal; }
   // Texture coordinates of the sample, and their change across one pixel.
   Vector2 UV() const { return uv; }
   Vector2 DUV() const { return duv; }
@@ -16,6 +20,8 @@ class HOST_API ShadingContext {
     dP[1] = dPdv;
   }
 
+  Vector3 point;
+  Vector3 normal{0.0f, 0.0f, 1.0f};
   Vector2 uv;
   Vector2 duv;
   Vector3 dPdu{1.0f, 0.0f, 0.0f};

@@ -44,9 +44,10 @@ ROOMS = {
         "output": [],
     },
     "standin": {
-        "scene": ["maps", "editor", "windowing", "objects", "images", "files", "base"],
-        "maps": ["editor", "windowing", "objects", "images", "files", "base"],
-        "editor": ["windowing", "objects", "images", "files", "base"],
+        "scene": ["maps", "editor", "sample", "windowing", "objects", "images", "files", "base"],
+        "maps": ["editor", "sample", "windowing", "objects", "images", "files", "base"],
+        "editor": ["sample", "windowing", "objects", "images", "files", "base"],
+        "sample": ["images", "files", "base"],
         "windowing": ["base"],
         "objects": ["files", "base"],
         "images": ["files", "base"],

@@ -30,6 +30,7 @@ void RenderRow(TextureMap* map, const float* us, int width, float v, Vector2 duv
   sc.duv = duv;
   for (int x = 0; x < width; ++x) {
     sc.uv = {us[x], v};
+    sc.point = {us[x], v, 0.0f};
     row[x] = Evaluate<CHANNEL>(map, sc);
   }
 }

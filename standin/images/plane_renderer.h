@@ -4,7 +4,8 @@
 // Pixel (x, y), y counted from the top row, is shaded at
 //   u = (x + 0.5) / width,  v = 1 - (y + 0.5) / height,
 // each computed in double precision and rounded once to a 32-bit float, with the derivatives
-// du = 1 / width and dv = 1 / height rounded the same way.
+// du = 1 / width and dv = 1 / height rounded the same way; the point is (u, v, 0) and the normal
+// +z.
 #include "host/mtlbase.h"
 
 namespace standin {
