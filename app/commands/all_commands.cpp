@@ -5,6 +5,7 @@
 #include "app/commands/info_command.h"
 #include "app/commands/preview_command.h"
 #include "app/commands/render_command.h"
+#include "app/commands/sample_command.h"
 #include "app/commands/scene_info_command.h"
 #include "app/commands/scene_save_command.h"
 #include "app/commands/version_command.h"
@@ -39,6 +40,7 @@ AllCommands::AllCommands() : CommandLine(TOP_HELP) {
   AddCommand(root, "render", std::make_unique<RenderCommand>());
   AddCommand(root, "animate", std::make_unique<AnimateCommand>());
   AddCommand(root, "preview", std::make_unique<PreviewCommand>());
+  AddCommand(root, "sample", std::make_unique<SampleCommand>());
 #ifndef _WIN32  // both drive the panel on the stand-in's own window system
   AddCommand(root, "panel", std::make_unique<PanelCommand>());
   AddCommand(root, "edit", std::make_unique<EditCommand>());

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/output/frame_buffer_samples.h"
+#include "app/output/color_rows.h"
 #include "standin/images/png_writer.h"
 
 namespace lumatide_host {
@@ -41,16 +41,7 @@ bool EditorPictures::Encode(std::vector<std::uint8_t>& render, std::vector<std::
                             std::string& error) const {
   const standin::PngLayout renderLayout = QuickRgb(EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE);
   const standin::PngWriteResult r = standin::EncodePng(
-      renderLayout,
-      [this](int y, std::uint16_t* samples) {
-        const ColorA* p = pixels.data() + static_cast<std::size_t>(y) * EDITOR_RENDER_SIZE;
-        for (int x = 0; x < EDITOR_RENDER_SIZE; ++x, ++p) {
-          *samples++ = FrameBufferChannel(p->r);
-          *samples++ = FrameBufferChannel(p->g);
-          *samples++ = FrameBufferChannel(p->b);
-        }
-      },
-      render);
+      renderLayout, ColorRows(pixels.data(), EDITOR_RENDER_SIZE, false), render);
   if (!r.ok) {
     error = r.error;
     return false;

@@ -15,6 +15,8 @@ namespace lumatide_host {
 
 constexpr int EDITOR_RENDER_SIZE = 512;  // pixels per side of the live render
 constexpr int EDITOR_PREVIEW_SIZE = 64;  // pixels per side the page's viewport asks for
+constexpr int EDITOR_SAMPLE_SIZE = 256;  // pixels per side of the sample object
+constexpr int EDITOR_SAMPLES = 2;        // rays per side of each of its pixels
 
 class EditorPictures {
  public:

@@ -225,6 +225,11 @@ const OptionDef<std::string> OUT_PANEL{
     PngFile(),
     "lumatide_panel.png"};
 
+const OptionDef<std::string> OUT_SAMPLE{
+    {"--out", 'o', "FILE", G::OUTPUT, "the 8-bit sRGB PNG to write. " REPLACING},
+    PngFile(),
+    "lumatide_sample.png"};
+
 const OptionDef<int> SIZE{
     {"--size", 's', "N", G::OUTPUT, "a square picture of N x N pixels"}, WholeNumber(1, MAX_SIDE), 512};
 
@@ -242,6 +247,37 @@ const OptionDef<int> PREVIEW_SIZE{
     {"--size", 's', "N", G::OUTPUT, "the preview's side in pixels, as a viewport asks for it"},
     WholeNumber(1, MAX_PREVIEW_SIDE),
     64};
+
+const OptionDef<int> SAMPLE_SIZE{
+    {"--size", 's', "N", G::OUTPUT, "a square picture of N x N pixels"},
+    WholeNumber(1, MAX_SAMPLE_SIDE),
+    512};
+
+const OptionDef<standin::SampleObject> OBJECT{
+    {"--object", 0, "KIND", G::OUTPUT,
+     "what the texture is seen on: a sphere (spherical u, v), a plane leaning back (planar) or "
+     "a cube (u, v across each face)"},
+    OneOf<standin::SampleObject>("sphere, plane or cube",
+                                 {{"sphere", standin::SampleObject::SPHERE},
+                                  {"plane", standin::SampleObject::PLANE},
+                                  {"cube", standin::SampleObject::CUBE}}),
+    standin::SampleObject::SPHERE,
+    "sphere"};
+
+const OptionDef<standin::SampleCamera> CAMERA{
+    {"--camera", 0, "KIND", G::OUTPUT,
+     "perspective (a narrow view, about 16 degrees, from 8 radii away) or orthographic"},
+    OneOf<standin::SampleCamera>("perspective or orthographic",
+                                 {{"perspective", standin::SampleCamera::PERSPECTIVE},
+                                  {"orthographic", standin::SampleCamera::ORTHOGRAPHIC}}),
+    standin::SampleCamera::PERSPECTIVE,
+    "perspective"};
+
+const OptionDef<int> SAMPLES{
+    {"--samples", 0, "N", G::OUTPUT,
+     "antialiasing: N x N rays on a regular grid in each pixel, their mean the pixel"},
+    WholeNumber(1, MAX_SAMPLES),
+    3};
 
 const OptionDef<int> PANEL_SCALE{
     {"--scale", 0, "N", G::OUTPUT, "picture pixels per screen pixel"}, WholeNumber(1, MAX_PANEL_SCALE), 2};
@@ -266,7 +302,8 @@ const OptionDef<standin::RenderChannel> CHANNEL{
 
 const OptionDef<float> BUMP_SCALE{
     {"--bump-scale", 0, "S", G::OUTPUT,
-     "--channel bump: multiply the gradient by S (a negative S turns the relief inside out)"},
+     "multiply the gradient by S, for render's --channel bump and for the relief that sample "
+     "shades (a negative S turns the relief inside out; 0 shades no relief)"},
     Number(),
     1.0f,
     "1"};

@@ -14,6 +14,7 @@
 #include "app/cli/option_def.h"
 #include "app/options/texture_edits.h"
 #include "app/cli/time_text.h"
+#include "standin/sample/sample_scene.h"
 
 namespace lumatide_host {
 
@@ -23,6 +24,8 @@ constexpr int MAX_PREVIEW_SIDE = 65535;    // what the bitmap description's 16 b
 constexpr int MAX_THREADS = 1024;          // render threads
 constexpr int MAX_PANEL_SCALE = 8;         // picture pixels per screen pixel
 constexpr int MAX_PORT = 65535;            // edit: the server's TCP port
+constexpr int MAX_SAMPLE_SIDE = 4096;      // sample: pixels a side
+constexpr int MAX_SAMPLES = 8;             // sample: rays per side of a pixel
 constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 namespace options {
@@ -31,10 +34,15 @@ extern const OptionDef<std::string> OUT_IMAGE;    // render
 extern const OptionDef<FramePattern> OUT_FRAMES;  // animate
 extern const OptionDef<std::string> OUT_PREVIEW;  // preview
 extern const OptionDef<std::string> OUT_PANEL;    // panel
+extern const OptionDef<std::string> OUT_SAMPLE;   // sample
 extern const OptionDef<int> SIZE;                 // render, animate: both sides
 extern const OptionDef<int> WIDTH;
 extern const OptionDef<int> HEIGHT;
 extern const OptionDef<int> PREVIEW_SIZE;
+extern const OptionDef<int> SAMPLE_SIZE;
+extern const OptionDef<standin::SampleObject> OBJECT;  // sample: what the texture is seen on
+extern const OptionDef<standin::SampleCamera> CAMERA;
+extern const OptionDef<int> SAMPLES;
 extern const OptionDef<int> PANEL_SCALE;
 extern const OptionDef<std::string> PANEL_FONT;
 extern const FlagDef QUIET;

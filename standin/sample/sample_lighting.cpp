@@ -6,6 +6,15 @@
 
 namespace standin {
 
+namespace {
+// x^SHININESS by squaring: x^40 = x^32 x^8.
+float Highlight(float x) {
+  static_assert(SampleLighting::SHININESS == 40);
+  const float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x32 = x16 * x16;
+  return x32 * x8;
+}
+}  // namespace
+
 Vector3 SampleLighting::KeyDirection() {
   static const Vector3 key = Normalize(KEY_TOWARDS);
   return key;
@@ -23,7 +32,7 @@ Color SampleLighting::Shade(const Color& albedo, Vector3 n, Vector3 toEye) {
     if (!(nl > 0.0f)) return;
     diffuse += strength * nl;
     const float nh = Dot(n, Normalize(l + toEye));
-    if (nh > 0.0f) highlight += strength * SPECULAR * std::pow(nh, SHININESS);
+    if (nh > 0.0f) highlight += strength * SPECULAR * Highlight(nh);
   };
   light(KeyDirection(), KEY_STRENGTH);
   light(FillDirection(), FILL_STRENGTH);

@@ -17,7 +17,7 @@ class SampleLighting {
   static constexpr float KEY_STRENGTH = 1.0f;
   static constexpr float FILL_STRENGTH = 0.3f;
   static constexpr float SPECULAR = 0.35f;
-  static constexpr float SHININESS = 40.0f;
+  static constexpr int SHININESS = 40;
   // Towards each light; KeyDirection and FillDirection give them with length 1.
   static constexpr Vector3 KEY_TOWARDS{-0.5f, 0.6f, 0.65f};
   static constexpr Vector3 FILL_TOWARDS{0.8f, -0.1f, 0.45f};

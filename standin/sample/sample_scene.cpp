@@ -87,7 +87,11 @@ bool SampleScene::HitSphere(Vector3 o, Vector3 d, SurfaceHit& hit) const {
   const Vector3 n = Normalize(p);
   const float phi = std::atan2(n.x, n.z);
   const float lambda = std::asin(std::clamp(n.y, -1.0f, 1.0f));
-  const float cp = std::cos(phi), sp = std::sin(phi), cl = std::cos(lambda), sl = std::sin(lambda);
+  // The angles' sines and cosines from the normal itself; at a pole, where the longitude is
+  // undefined, the one atan2 gives (0 or pi).
+  const float cl = std::sqrt(n.x * n.x + n.z * n.z), sl = n.y;
+  const float cp = cl > 0.0f ? n.z / cl : (phi == 0.0f ? 1.0f : -1.0f);
+  const float sp = cl > 0.0f ? n.x / cl : 0.0f;
   hit.distance = tf;
   hit.point = p;
   hit.normal = n;

@@ -14,6 +14,7 @@
 #include "app/commands/info_command.h"
 #include "app/commands/panel_command.h"
 #include "app/commands/preview_command.h"
+#include "app/commands/sample_command.h"
 #include "app/commands/render_command.h"
 #include "app/commands/scene_info_command.h"
 #include "app/commands/scene_save_command.h"
@@ -146,6 +147,19 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(As<PreviewCommand>(c).Size(), 65535);
                     EXPECT_TRUE(As<PreviewCommand>(c).Png().Quiet());
                     EXPECT_EQ(As<PreviewCommand>(c).Png().Out(), "lumatide_preview.png");
+                  }},
+        ValidForm{"sample_choices_in_any_case",
+                  {"sample", "--object", "Plane", "--camera=ORTHOGRAPHIC", "--samples", "8",
+                   "--bump-scale", "-0.5", "-s", "4096", "-j", "3"},
+                  [](Command& c) {
+                    const auto& s = As<SampleCommand>(c);
+                    EXPECT_EQ(s.Settings().object, standin::SampleObject::PLANE);
+                    EXPECT_EQ(s.Settings().camera, standin::SampleCamera::ORTHOGRAPHIC);
+                    EXPECT_EQ(s.Settings().samples, 8);
+                    EXPECT_EQ(s.Settings().bumpScale, -0.5f);
+                    EXPECT_EQ(s.Size(), 4096);
+                    EXPECT_EQ(s.Threads(), 3);
+                    EXPECT_EQ(s.Png().Out(), "lumatide_sample.png");
                   }},
         ValidForm{"panel_scale_and_time", {"panel", "--scale=8", "-t", "80", "-o", "p.png"},
                   [](Command& c) {
@@ -429,7 +443,7 @@ TEST(Help, TopLevelListsEveryCommandByTask) {
   AllCommands cli;
   const CommandLine::Outcome help = cli.Parse({"-h"});
   EXPECT_EQ(help.status, 0);
-  for (const char* line : {"\nMake pictures:\n  render ", "  animate ", "  preview ", "  panel ",
+  for (const char* line : {"\nMake pictures:\n  render ", "  animate ", "  preview ", "  sample ", "  panel ",
                            "\nScenes:\n  scene save ", "  scene info ", "\nDescribe:\n  info ",
                            "  help ", "      --version "}) {
     EXPECT_NE(help.out.find(line), std::string::npos) << line << "\nin:\n" << help.out;

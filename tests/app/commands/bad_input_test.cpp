@@ -36,7 +36,7 @@ void Write(const std::filesystem::path& path, const std::string& text) {
 // The line names the command it comes from; an unknown command has none to name.
 std::string LineStart(const std::vector<std::string>& args) {
   static const std::set<std::string> commands = {"render", "animate", "preview",
-                                                 "panel", "info"};
+                                                 "sample", "panel", "info"};
   if (args[0] == "scene") return "lumatide-host scene " + args[1] + ": ";
   return commands.count(args[0]) ? "lumatide-host " + args[0] + ": " : "lumatide-host: ";
 }
@@ -121,6 +121,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "--seamless: Tiling U is animated"},
         BadInput{"seamless_of_no_wave", {"render", "--seamless", "--set", "vy-iter=0"}, 2,
                  "--seamless: VY Iter is 0"},
+        BadInput{"sample_unknown_object", {"sample", "--object", "teapot"}, 2,
+                 "--object: expected sphere, plane or cube, got \"teapot\""},
+        BadInput{"sample_unknown_camera", {"sample", "--camera", "fisheye"}, 2,
+                 "--camera: expected perspective or orthographic, got \"fisheye\""},
+        BadInput{"sample_no_samples", {"sample", "--samples", "0"}, 2,
+                 "--samples: expected a whole number from 1 to 8, got \"0\""},
+        BadInput{"sample_size_too_large", {"sample", "--size", "4097"}, 2,
+                 "--size: expected a whole number from 1 to 4096, got \"4097\""},
+        BadInput{"sample_bump_scale_not_a_number", {"sample", "--bump-scale", "steep"}, 2,
+                 "--bump-scale: expected a number, got \"steep\""},
+        BadInput{"sample_not_png", {"sample", "-o", "ball.exr"}, 2,
+                 "--out: expected a file name ending in .png, got \"ball.exr\""},
+        BadInput{"sample_unknown_parameter", {"sample", "--set", "hue=1"}, 2, "unknown parameter 'hue'"},
+        BadInput{"sample_output_is_a_folder", {"sample", "--out", "folder.png"}, 1, "it is a folder"},
+        BadInput{"sample_missing_plugin", {"sample", "--plugin", "nowhere.DLT"}, 1,
+                 "No such file or directory"},
+        BadInput{"sample_bad_scene", {"sample", "--scene", "not_a_scene.lts"}, 1,
+                 "sample: not_a_scene.lts: byte 0: not a scene file (wrong magic)"},
         BadInput{"missing_folder", {"render", "--out", "missing/picture.png"}, 1, "no folder 'missing'"},
         BadInput{"output_is_a_folder", {"render", "--out", "folder.png"}, 1, "it is a folder"},
         BadInput{"plugin_missing", {"render", "--plugin", "nowhere.DLT"}, 1,
