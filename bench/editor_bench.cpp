@@ -1,7 +1,7 @@
 // The editor's time from an edit to its picture: a typed value posted to the server, until the
-// event stream brings the render and the preview of that change. The baseline is the same
-// render and preview captured and encoded directly, without the server, the panel or the
-// stream.
+// event stream brings the render, the sample sphere and the preview of that change. The
+// baseline is the same pictures captured and encoded directly, without the server, the panel
+// or the stream.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -53,11 +53,12 @@ void CaptureAndEncode(benchmark::State& state) {
   std::string error;
   if (!plugin.Load(LUMATIDE_PLUGIN_PATH, error)) return state.SkipWithError(error.c_str());
   EditorPictures pictures(THREADS);
-  std::vector<std::uint8_t> render, preview;
+  std::vector<std::uint8_t> render, sample, preview;
   for (auto _ : state) {
     // A finished edit discards the display handle, so each picture has a new preview too.
     plugin.Map().ActivateDisplayTexture(0);
-    if (!pictures.Capture(plugin.Map(), 0, error) || !pictures.Encode(render, preview, error)) {
+    if (!pictures.Capture(plugin.Map(), 0, standin::SampleObject::SPHERE, error) ||
+        !pictures.Encode(render, sample, preview, error)) {
       return state.SkipWithError(error.c_str());
     }
     benchmark::DoNotOptimize(render.data());

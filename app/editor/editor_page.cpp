@@ -42,6 +42,8 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
   .view { background: #c8c8c8; border: 1px solid #444; padding: 6px; }
   .view > div { font-weight: bold; margin-bottom: 4px; }
   #render { width: 512px; height: 512px; display: block; background: #000; }
+  #sample { width: 256px; height: 256px; display: block; background: #000; }
+  .view select { font: inherit; margin-left: 6px; }
   #preview { width: 128px; height: 128px; display: block; image-rendering: pixelated;
              background: #000; }
 </style>
@@ -64,6 +66,8 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
 <div id="pages"></div>
 <div id="views">
 <div class="view"><div>Render</div><img id="render" alt="the texture rendered"></div>
+<div class="view"><div>Sample <select id="sample-object" aria-label="sample object"></select></div>
+<img id="sample" alt="the texture on the sample object"></div>
 <div class="view"><div>Viewport preview</div><img id="preview" alt="the viewport preview"></div>
 </div>
 </div>
@@ -292,6 +296,11 @@ function show(next) {
   document.getElementById("frame").textContent =
     (next.time / TICKS_PER_FRAME) + " (" + next.time + " ticks)";
   document.getElementById("animate").checked = next.animate;
+  const object = document.getElementById("sample-object");
+  if (object.options.length !== next.sample.choices.length) {
+    object.replaceChildren(...next.sample.choices.map(kind => new Option(kind, kind)));
+  }
+  object.value = next.sample.object;
   document.getElementById("keys").textContent = next.keys.map(k =>
     k.name + " keys at " + k.times.map(t => t / TICKS_PER_FRAME).join(", ")).join("; ");
 }
@@ -329,6 +338,9 @@ async function write(path) {
 }
 document.getElementById("save").addEventListener("click", () => write("/api/save"));
 document.getElementById("export").addEventListener("click", () => write("/api/export"));
+document.getElementById("sample-object").addEventListener("change", ev => {
+  send("/api/sample", {object: ev.target.value});
+});
 document.getElementById("undo").addEventListener("click", () => send("/api/undo"));
 document.getElementById("redo").addEventListener("click", () => send("/api/redo"));
 document.addEventListener("keydown", ev => {
@@ -345,6 +357,9 @@ function picture(next) {
   render.dataset.change = next.change;
   preview.src = next.preview;
   preview.dataset.change = next.change;
+  const sample = document.getElementById("sample");
+  sample.src = next.sample;
+  sample.dataset.change = next.change;
 }
 
 fetch("/api/state").then(r => r.json()).then(show);

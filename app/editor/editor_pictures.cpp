@@ -19,16 +19,23 @@ standin::PngLayout QuickRgb(int width, int height) {
 }
 }  // namespace
 
-EditorPictures::EditorPictures(int threads) : renderer(threads) {}
+EditorPictures::EditorPictures(int threads) : renderer(threads), sampleRenderer(threads) {}
 
-bool EditorPictures::Capture(TextureMap& map, TimeTick t, std::string& error) {
+bool EditorPictures::Capture(TextureMap& map, TimeTick t, standin::SampleObject object,
+                             std::string& error) {
   try {
     pixels.resize(static_cast<std::size_t>(EDITOR_RENDER_SIZE) * EDITOR_RENDER_SIZE);
+    samplePixels.resize(static_cast<std::size_t>(EDITOR_SAMPLE_SIZE) * EDITOR_SAMPLE_SIZE);
   } catch (const std::bad_alloc&) {
     error = "no memory for the editor's render";
     return false;
   }
   renderer.Render(map, t, EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE, pixels.data());
+  standin::SampleSettings sample;
+  sample.object = object;
+  sample.samples = EDITOR_SAMPLES;
+  sampleRenderer.Render(map, t, sample, EDITOR_SAMPLE_SIZE, EDITOR_SAMPLE_SIZE,
+                        samplePixels.data());
   // Held until the panel's refresh discards it, so a drag shows the preview of its start, as
   // a viewport would.
   const DWORD_PTR handle = map.GetDisplayHandle(t, viewport);
@@ -37,13 +44,17 @@ bool EditorPictures::Capture(TextureMap& map, TimeTick t, std::string& error) {
   return true;
 }
 
-bool EditorPictures::Encode(std::vector<std::uint8_t>& render, std::vector<std::uint8_t>& preview,
-                            std::string& error) const {
-  const standin::PngLayout renderLayout = QuickRgb(EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE);
+bool EditorPictures::Encode(std::vector<std::uint8_t>& render, std::vector<std::uint8_t>& sample,
+                            std::vector<std::uint8_t>& preview, std::string& error) const {
   const standin::PngWriteResult r = standin::EncodePng(
-      renderLayout, ColorRows(pixels.data(), EDITOR_RENDER_SIZE, false), render);
-  if (!r.ok) {
-    error = r.error;
+      QuickRgb(EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE),
+      ColorRows(pixels.data(), EDITOR_RENDER_SIZE, false), render);
+  const standin::PngWriteResult s =
+      r.ok ? standin::EncodePng(QuickRgb(EDITOR_SAMPLE_SIZE, EDITOR_SAMPLE_SIZE),
+                                ColorRows(samplePixels.data(), EDITOR_SAMPLE_SIZE, true), sample)
+           : r;
+  if (!s.ok) {
+    error = s.error;
     return false;
   }
   const int w = previewImage.width, h = previewImage.height;

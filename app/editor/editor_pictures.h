@@ -1,6 +1,6 @@
 #pragma once
-// What the editor page shows beside the panel: a render of the texture and the preview that a
-// viewport gets from it, made at the editor's time. Capturing reads the texture and must not
+// What the editor page shows beside the panel: a render of the texture, the texture on the lit
+// sample object, and the preview that a viewport gets from it, made at the editor's time. Capturing reads the texture and must not
 // overlap an edit; encoding the PNGs works on the copies alone, so edits may go on meanwhile.
 #include <cstdint>
 #include <string>
@@ -10,6 +10,7 @@
 #include "standin/images/display_texture.h"
 #include "standin/images/plane_renderer.h"
 #include "standin/images/viewport_display.h"
+#include "standin/sample/sample_renderer.h"
 
 namespace lumatide_host {
 
@@ -23,18 +24,19 @@ class EditorPictures {
   // threads: how many threads share the render's rows.
   explicit EditorPictures(int threads);
 
-  // Renders map at t and asks it for its display handle, as a viewport does; false with a
-  // one-line error when memory runs out.
-  bool Capture(TextureMap& map, TimeTick t, std::string& error);
-  // The last capture as two PNG files, 8 bits a channel: the render as a frame buffer holds
-  // it, the preview's 16-bit channels as the viewport shows them.
-  bool Encode(std::vector<std::uint8_t>& render, std::vector<std::uint8_t>& preview,
-              std::string& error) const;
+  // Renders map at t, flat and on object, and asks it for its display handle, as a viewport
+  // does; false with a one-line error when memory runs out.
+  bool Capture(TextureMap& map, TimeTick t, standin::SampleObject object, std::string& error);
+  // The last capture as three PNG files, 8 bits a channel: the render as a frame buffer holds
+  // it, the sample in sRGB, the preview's 16-bit channels as the viewport shows them.
+  bool Encode(std::vector<std::uint8_t>& render, std::vector<std::uint8_t>& sample,
+              std::vector<std::uint8_t>& preview, std::string& error) const;
 
  private:
   standin::PlaneRenderer renderer;
+  standin::SampleRenderer sampleRenderer;
   standin::ViewportDisplay viewport{EDITOR_PREVIEW_SIZE};
-  std::vector<ColorA> pixels;
+  std::vector<ColorA> pixels, samplePixels;
   standin::DisplayImage previewImage;
 };
 

@@ -117,6 +117,11 @@ EditorServer::EditorServer(EditorSession& session, int threads)
     if (request.is_discarded()) return Refuse(r, 400, "the time is not valid JSON");
     Change(r, [&] { return this->session.SetTime(request); });
   });
+  server.Post("/api/sample", [this](const httplib::Request& q, httplib::Response& r) {
+    const nlohmann::json request = nlohmann::json::parse(q.body, nullptr, false);
+    if (request.is_discarded()) return Refuse(r, 400, "the sample object is not valid JSON");
+    Change(r, [&] { return this->session.SetSampleObject(request); });
+  });
   server.Post("/api/save", [this](const httplib::Request& q, httplib::Response& r) {
     Write(q, r, &EditorSession::Save);
   });
@@ -190,13 +195,14 @@ void EditorServer::Paint() {
       // Edits wait while the texture is read; the encoding below lets them go on.
       const std::lock_guard lock(sessionMutex);
       change = changes;
-      made = pictures.Capture(session.Texture(), session.Time(), error);
+      made = pictures.Capture(session.Texture(), session.Time(), session.SampleObject(), error);
     }
-    std::vector<std::uint8_t> render, preview;
-    if (made) made = pictures.Encode(render, preview, error);
+    std::vector<std::uint8_t> render, sample, preview;
+    if (made) made = pictures.Encode(render, sample, preview, error);
     nlohmann::json event = {{"change", change}};
     if (made) {
       event["render"] = PngDataUrl(render);
+      event["sample"] = PngDataUrl(sample);
       event["preview"] = PngDataUrl(preview);
     } else {
       event["error"] = error;

@@ -1,7 +1,8 @@
 #pragma once
 // The editor's HTTP server on 127.0.0.1: the page, the state of the texture as JSON, the
 // user's gestures as JSON requests, and Server-Sent Events carrying every new state to each
-// open tab. Each change is followed by a render and a preview of the texture, made on a thread
+// open tab. Each change is followed by a render, the sample object and a preview of the
+// texture, made on a thread
 // of their own: a burst of changes that outruns it gets a picture of its latest state only.
 //
 // Every request needs the session's token: as ?token= on the first load, which sets an

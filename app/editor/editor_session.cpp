@@ -127,7 +127,9 @@ json EditorSession::State() const {
                 {"maps", EDITOR_MAP_CHOICES},
                 {"time", const_cast<standin::MaterialEditor&>(editor).GetCurrentTime()},
                 {"animate", AnimateMode()},
-                {"keys", Keys()}};
+                {"keys", Keys()},
+                {"sample", {{"object", EDITOR_SAMPLE_CHOICES[static_cast<int>(sampleObject)]},
+                            {"choices", EDITOR_SAMPLE_CHOICES}}}};
   state.update(UndoState());
   return state;
 }
@@ -166,6 +168,17 @@ std::string EditorSession::SetTime(const json& request) {
   // The panel follows the time at its next paint.
   standin::WindowSystem::Instance().PumpMessages();
   return "";
+}
+
+std::string EditorSession::SetSampleObject(const json& request) {
+  const json* object = request.is_object() ? Member(request, "object", json::value_t::string) : nullptr;
+  for (int i = 0; object && i < static_cast<int>(std::size(EDITOR_SAMPLE_CHOICES)); ++i) {
+    if (object->get<std::string>() == EDITOR_SAMPLE_CHOICES[i]) {
+      sampleObject = static_cast<standin::SampleObject>(i);
+      return "";
+    }
+  }
+  return "\"object\" must be \"sphere\", \"plane\" or \"cube\"";
 }
 
 json EditorSession::UndoState() const {

@@ -13,6 +13,7 @@
 
 #include "app/loading/plugin_texture.h"
 #include "standin/editor/material_editor.h"
+#include "standin/sample/sample_scene.h"
 
 namespace lumatide_host {
 
@@ -21,6 +22,8 @@ constexpr int MAX_DRAG_STEPS = 10000;
 
 // The kinds of map the map buttons offer, as the material editor's browser lists them.
 inline constexpr const char* EDITOR_MAP_CHOICES[] = {"none", "checker", "solid"};
+// The sample objects the editor offers, in SampleObject's order.
+inline constexpr const char* EDITOR_SAMPLE_CHOICES[] = {"sphere", "plane", "cube"};
 
 class EditorSession {
  public:
@@ -49,6 +52,9 @@ class EditorSession {
   // may be left out. With Animate on, an edit at a time other than 0 sets a key there.
   // "" when made, otherwise why not, and nothing changed.
   std::string SetTime(const nlohmann::json& request);
+  // {"object": KIND}, a kind of EDITOR_SAMPLE_CHOICES: what the sample shows the texture on.
+  // Not an edit of the texture, so no undo entry. "" when made, otherwise why not.
+  std::string SetSampleObject(const nlohmann::json& request);
   // {"name": NAME}: the scene, or the render at the editor's time as a .png or .exr picture,
   // written to the file NAME in the folder through a temporary file renamed over it. ""
   // when written, otherwise why not.
@@ -64,6 +70,7 @@ class EditorSession {
   // The texture being edited and the editor's time, for pictures of it.
   TextureMap& Texture() { return plugin.Map(); }
   TimeTick Time() { return editor.GetCurrentTime(); }
+  standin::SampleObject SampleObject() const { return sampleObject; }
 
  private:
   HWND Page(const nlohmann::json& edit, std::string& error) const;
@@ -84,6 +91,7 @@ class EditorSession {
   standin::MaterialEditor editor;
   HINSTANCE module = nullptr;
   std::optional<int> offered;  // the sub-map slot the last click offered, until chosen
+  standin::SampleObject sampleObject = standin::SampleObject::SPHERE;
 };
 
 }  // namespace lumatide_host

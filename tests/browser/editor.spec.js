@@ -19,6 +19,7 @@ async function pictures(page) {
   return page.evaluate(() => ({
     change: Number(document.getElementById("render").dataset.change),
     render: document.getElementById("render").src,
+    sample: document.getElementById("sample").src,
     preview: document.getElementById("preview").src,
   }));
 }
@@ -51,7 +52,7 @@ test("every control stands at its template rectangle", async ({ editorPage: page
   await expect(banner).toHaveJSProperty("naturalHeight", 56);
 });
 
-test("a drag changes value, render and preview, and one undo restores all three",
+test("a drag changes value, render, sample and preview, and one undo restores them all",
      async ({ editorPage: page }) => {
   const before = await settled(page);
   const field = control(page, 1099);
@@ -63,6 +64,7 @@ test("a drag changes value, render and preview, and one undo restores all three"
   expect((await state(page)).undo).toEqual(["Parameter Change"]);
   const after = await settled(page);
   expect(after.render).not.toBe(before.render);
+  expect(after.sample).not.toBe(before.sample);
   expect(after.preview).not.toBe(before.preview);
 
   await page.locator("#undo").click();
@@ -70,7 +72,28 @@ test("a drag changes value, render and preview, and one undo restores all three"
   await expect(page.locator("#undo")).toBeDisabled();
   const undone = await settled(page);
   expect(undone.render).toBe(before.render);
+  expect(undone.sample).toBe(before.sample);
   expect(undone.preview).toBe(before.preview);
+});
+
+test("the sample object chosen in one tab is shown in every tab", async ({ editorPage: page, editor }) => {
+  const sphere = await settled(page);
+  await expect(page.locator("#sample")).toHaveJSProperty("naturalWidth", 256);
+  const object = page.locator("#sample-object");
+  await expect(object).toHaveValue("sphere");
+  expect(await object.locator("option").allTextContents()).toEqual(["sphere", "plane", "cube"]);
+  const other = await page.context().newPage();
+  await openEditor(other, editor.url);
+
+  await object.selectOption("cube");
+  expect((await state(page)).sample.object).toBe("cube");
+  const cube = await settled(page);
+  expect(cube.sample).not.toBe(sphere.sample);
+  expect(cube.render).toBe(sphere.render);
+  await expect(other.locator("#sample-object")).toHaveValue("cube");
+  await expect.poll(async () => (await pictures(other)).sample).toBe(cube.sample);
+  // Not an edit of the texture: nothing to undo.
+  await expect(page.locator("#undo")).toBeDisabled();
 });
 
 test("a typed value beyond the limits is clamped as the host's spinner clamps it",

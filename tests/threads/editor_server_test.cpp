@@ -24,6 +24,7 @@
 #include "app/output/frame_buffer_samples.h"
 #include "app/loading/plugin_texture.h"
 #include "standin/images/plane_renderer.h"
+#include "standin/sample/sample_renderer.h"
 #include "standin/objects/undo_stack.h"
 #include "support/case_name.h"
 #include "support/event_stream.h"
@@ -212,6 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"time_not_a_number", "/api/time", true, {}, {{"time", "soon"}}, 400},
         Refusal{"time_beyond_the_time_line", "/api/time", true, {}, {{"time", 1LL << 31}}, 400},
         Refusal{"animate_not_a_truth", "/api/time", true, {}, {{"animate", 1}}, 400},
+        Refusal{"sample_of_an_unknown_object", "/api/sample", true, {}, {{"object", "teapot"}}, 400},
+        Refusal{"sample_object_not_a_name", "/api/sample", true, {}, {{"object", 2}}, 400},
+        Refusal{"sample_malformed_json", "/api/sample", true, {}, "{\"object\":", 400},
         Refusal{"save_without_a_name", "/api/save", true, {}, json::object(), 400},
         Refusal{"export_of_another_format", "/api/export", true, {}, {{"name", "a.tif"}}, 400},
         Refusal{"bitmap_without_a_number", "/api/bitmap?id=banner", true, {}, nullptr, 400},
@@ -641,6 +645,15 @@ class EditorPicturesTest : public EditorServerTest {
     }
     return {};
   }
+  // The sample picture the stream sent for a change.
+  PngPicture Sample(std::uint64_t change) {
+    EXPECT_TRUE(events.WaitFor(change, &Listener::pictures)) << "no picture of change " << change;
+    const std::lock_guard lock(events.mutex);
+    for (const json& p : events.pictures) {
+      if (p["change"] == change) return FromDataUrl(p["sample"]);
+    }
+    return {};
+  }
   json Spinner(const json& edit) {
     const json state = State();
     json e = edit;
@@ -694,6 +707,52 @@ TEST_F(EditorPicturesTest, TheRenderShowsEachStateAndThePreviewFollowsFinishedGe
     ASSERT_EQ(render3.samples[3 * i + 1], FrameBufferChannel(expected[i].g)) << "pixel " << i;
     ASSERT_EQ(render3.samples[3 * i + 2], FrameBufferChannel(expected[i].b)) << "pixel " << i;
   }
+}
+
+// The sample renderer's picture of the texture at time 0 on object, as the page gets it.
+void ExpectSampleOf(TextureMap& map, SampleObject object, const PngPicture& got) {
+  ASSERT_EQ(got.error, "");
+  ASSERT_EQ(got.width, EDITOR_SAMPLE_SIZE);
+  ASSERT_EQ(got.height, EDITOR_SAMPLE_SIZE);
+  SampleSettings settings;
+  settings.object = object;
+  settings.samples = EDITOR_SAMPLES;
+  std::vector<ColorA> expected(static_cast<std::size_t>(EDITOR_SAMPLE_SIZE) * EDITOR_SAMPLE_SIZE);
+  SampleRenderer(1).Render(map, 0, settings, EDITOR_SAMPLE_SIZE, EDITOR_SAMPLE_SIZE, expected.data());
+  ASSERT_EQ(got.samples.size(), expected.size() * 3);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const float channels[3] = {expected[i].r, expected[i].g, expected[i].b};
+    for (int c = 0; c < 3; ++c) {
+      ASSERT_EQ(got.samples[3 * i + c], FrameBufferChannel(channels[c], 8, true)) << "pixel " << i;
+    }
+  }
+}
+
+TEST_F(EditorPicturesTest, TheSampleFollowsEveryEditAndTheObjectChosen) {
+  const PngPicture sphere0 = Sample(0);
+  ExpectSampleOf(plugin.Map(), SampleObject::SPHERE, sphere0);
+  EXPECT_EQ(State()["sample"], (json{{"object", "sphere"}, {"choices", {"sphere", "plane", "cube"}}}));
+
+  // An edit in the middle of a drag: the sample follows, as the render does.
+  Spinner({{"gesture", "press"}});
+  Spinner({{"gesture", "drag"}, {"steps", 5}});
+  const PngPicture sphere2 = Sample(2);
+  EXPECT_NE(sphere2.samples, sphere0.samples);
+  Spinner({{"gesture", "release"}, {"keep", true}});
+  ExpectSampleOf(plugin.Map(), SampleObject::SPHERE, Sample(3));
+
+  // Choosing the cube is a change of what the tabs show, not of the texture: no undo entry.
+  const auto chosen = client->Post("/api/sample", WithCookie(), R"({"object":"cube"})",
+                                   "application/json");
+  ASSERT_TRUE(chosen && chosen->status == 200);
+  EXPECT_EQ(json::parse(chosen->body)["sample"]["object"], "cube");
+  ASSERT_TRUE(events.WaitFor(4));
+  {
+    const std::lock_guard lock(events.mutex);
+    EXPECT_EQ(events.events.back()["sample"]["object"], "cube") << "every tab hears of it";
+  }
+  EXPECT_EQ(State()["undo"].size(), 1u);
+  ExpectSampleOf(plugin.Map(), SampleObject::CUBE, Sample(4));
 }
 
 TEST_F(EditorPicturesTest, AStormOfEditsIsPicturedAtItsNewestStateOnly) {
