@@ -227,6 +227,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SlopeCase{"ScaleZeroIgnoresTheRelief", 1.0f, 0.0f, 0.0}),
     CaseName());
 
+TEST(SampleRenderer, APixelIsTheMeanOfItsRays) {
+  // Straight on, every ray that meets the plane sees the same normal and light: a pixel inside
+  // it is the one ray's color whatever the rays a pixel. A pixel across its edge mixes the
+  // plane's color with the checker's.
+  SlopeMap map(ALBEDO, 0.0f);
+  SampleSettings settings;
+  settings.object = SampleObject::PLANE;
+  settings.camera = SampleCamera::ORTHOGRAPHIC;
+  settings.bumpScale = 0.0f;
+  // 38 pixels over 2.3 scene units: the plane's edge, x = 1, is 35.52 pixels from the left, so
+  // pixel 35's middle ray and its first two columns of four meet the plane, the others miss.
+  constexpr int W = 38, ROW = W / 2, EDGE = 35;
+  std::vector<ColorA> one(W * W), many(W * W);
+  settings.samples = 1;
+  SampleRenderer(1).Render(map, 0, settings, W, W, one.data());
+  settings.samples = 4;
+  SampleRenderer(1).Render(map, 0, settings, W, W, many.data());
+  const ColorA inside = one[ROW * W + W / 2];
+  EXPECT_NEAR(many[ROW * W + W / 2].r, inside.r, 1e-6f);
+  EXPECT_NEAR(many[ROW * W + W / 2].b, inside.b, 1e-6f);
+  EXPECT_EQ(one[ROW * W + EDGE].r, inside.r) << "the middle ray meets the plane";
+  // Half the rays see the plane, half the checker's square there.
+  const float checker = SampleRenderer::Background(EDGE + 0.9f, ROW + 0.5f, W).r;
+  EXPECT_NEAR(many[ROW * W + EDGE].r, 0.5f * (inside.r + checker), 1e-6f);
+}
+
 TEST(SampleRenderer, SharingTheRowsAmongThreadsChangesNoPixel) {
   SlopeMap map(ALBEDO, 0.7f);
   SampleSettings settings;
