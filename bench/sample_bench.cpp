@@ -3,6 +3,7 @@
 // and how that speeds up as threads are added.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,45 +23,13 @@ constexpr int LARGE = 1024;
 
 int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
-void PlaneOneThread(benchmark::State& state) {
-  Lumatide* texture = new Lumatide();
-  std::vector<ColorA> out(SIDE * SIDE);
-  const PlaneRenderer renderer(1);
-  for (auto _ : state) {
-    renderer.Render(*texture, 0, SIDE, SIDE, out.data());
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * SIDE * SIDE);
-  texture->DeleteMe();
-}
-
-// One ray a pixel on the plane, which fills most of the picture, so nearly every ray shades.
-void SampleOneThread(benchmark::State& state) {
-  Lumatide* texture = new Lumatide();
-  std::vector<ColorA> out(SIDE * SIDE);
-  const SampleRenderer renderer(1);
-  SampleSettings settings;
-  settings.object = SampleObject::PLANE;
-  settings.samples = 1;
-  for (auto _ : state) {
-    renderer.Render(*texture, 0, settings, SIDE, SIDE, out.data());
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * SIDE * SIDE);
-  texture->DeleteMe();
-}
-
-// side x side pixels of samples x samples rays on the sphere, on state.range(0) threads.
-void Sphere(benchmark::State& state, int side, int samples) {
+// Times render(texture, out) of a side x side picture of the default texture.
+template <class Render>
+void Time(benchmark::State& state, int side, const Render& render) {
   Lumatide* texture = new Lumatide();
   std::vector<ColorA> out(static_cast<std::size_t>(side) * side);
-  const SampleRenderer renderer(static_cast<int>(state.range(0)));
-  SampleSettings settings;
-  settings.samples = samples;
   for (auto _ : state) {
-    renderer.Render(*texture, 0, settings, side, side, out.data());
+    render(*texture, out.data());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -68,10 +37,31 @@ void Sphere(benchmark::State& state, int side, int samples) {
   texture->DeleteMe();
 }
 
-void EditorSphere(benchmark::State& state) {
-  Sphere(state, lumatide_host::EDITOR_SAMPLE_SIZE, lumatide_host::EDITOR_SAMPLES);
+void PlaneOneThread(benchmark::State& state) {
+  const PlaneRenderer renderer(1);
+  Time(state, SIDE, [&](Lumatide& t, ColorA* out) { renderer.Render(t, 0, SIDE, SIDE, out); });
 }
-void LargeSphere(benchmark::State& state) { Sphere(state, LARGE, lumatide_host::EDITOR_SAMPLES); }
+
+// side x side pixels of samples x samples rays on object, on threads threads.
+void Sample(benchmark::State& state, SampleObject object, int side, int samples, int threads) {
+  const SampleRenderer renderer(threads);
+  SampleSettings settings;
+  settings.object = object;
+  settings.samples = samples;
+  Time(state, side,
+       [&](Lumatide& t, ColorA* out) { renderer.Render(t, 0, settings, side, side, out); });
+}
+
+// One ray a pixel on the plane, which fills most of the picture, so nearly every ray shades.
+void SampleOneThread(benchmark::State& state) { Sample(state, SampleObject::PLANE, SIDE, 1, 1); }
+void EditorSphere(benchmark::State& state) {
+  Sample(state, SampleObject::SPHERE, lumatide_host::EDITOR_SAMPLE_SIZE,
+         lumatide_host::EDITOR_SAMPLES, static_cast<int>(state.range(0)));
+}
+void LargeSphere(benchmark::State& state) {
+  Sample(state, SampleObject::SPHERE, LARGE, lumatide_host::EDITOR_SAMPLES,
+         static_cast<int>(state.range(0)));
+}
 
 std::string LargeName(int threads) {
   return "LargeSphere/" + std::to_string(threads) + "/real_time";
