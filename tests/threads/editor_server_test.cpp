@@ -52,10 +52,15 @@ class EditorServerTest : public ::testing::Test {
     client = std::make_unique<httplib::Client>("127.0.0.1", server.Port());
     client->set_connection_timeout(10);
     client->set_read_timeout(10);
-    // Serve starts listening on its own thread; wait until it answers.
-    for (int i = 0; i < 200 && !client->Get("/api/state"); ++i) {
+    // Serve starts listening on its own thread; wait until it answers, and go no further
+    // with a server that never does.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool answered = false;
+    while (!(answered = static_cast<bool>(client->Get("/api/state"))) &&
+           std::chrono::steady_clock::now() < giveUp) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    ASSERT_TRUE(answered) << "the server did not answer on port " << server.Port();
   }
   void TearDown() override {
     server.Stop();
@@ -163,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 std::string(MAX_REQUEST_BODY + 1, ' '),
                 413},
+        // At the cap the body is read, and found no edit.
+        Refusal{"body_at_the_cap", "/api/edit", true, {}, std::string(MAX_REQUEST_BODY, ' '), 400},
         Refusal{"malformed_json", "/api/edit", true, {}, "{\"page\": 1,", 400},
         Refusal{"not_an_object", "/api/edit", true, {}, json::array({1, 2}), 400},
         Refusal{"unknown_page",
@@ -221,6 +228,40 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"bitmap_without_a_number", "/api/bitmap?id=banner", true, {}, nullptr, 400},
         Refusal{"bitmap_the_plugin_lacks", "/api/bitmap?id=999", true, {}, nullptr, 404}),
     CaseName());
+
+// A wrong token of the right length, one byte off at either end: the length alone does not
+// refuse it, so only a compare of every byte does.
+struct WrongToken {
+  const char* name;
+  bool inCookie;  // else in the address of the page
+  bool lastByte;  // else the first
+};
+void PrintTo(const WrongToken& w, std::ostream* out) {
+  *out << w.name;
+}
+
+class EditorWrongToken : public EditorServerTest,
+                         public ::testing::WithParamInterface<WrongToken> {};
+
+TEST_P(EditorWrongToken, IsRefusedAndGivesNoCookie) {
+  const WrongToken& w = GetParam();
+  std::string wrong = server.Token();
+  char& changed = w.lastByte ? wrong.back() : wrong.front();
+  changed = changed == 'A' ? 'B' : 'A';
+  const httplib::Result response =
+      w.inCookie ? client->Get("/api/state", {{"Cookie", "lumatide_token=" + wrong}})
+                 : client->Get("/?token=" + wrong);
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->status, 403) << response->body;
+  EXPECT_FALSE(response->has_header("Set-Cookie"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tokens, EditorWrongToken,
+                         ::testing::Values(WrongToken{"address_first_byte", false, false},
+                                           WrongToken{"address_last_byte", false, true},
+                                           WrongToken{"cookie_first_byte", true, false},
+                                           WrongToken{"cookie_last_byte", true, true}),
+                         CaseName());
 
 TEST_F(EditorServerTest, FirstLoadMovesTheTokenIntoAStrictHttpOnlyCookie) {
   const auto first = client->Get("/?token=" + server.Token());
@@ -300,6 +341,34 @@ TEST_F(EditorServerTest, ADragReachesTheParameterBlockThroughTheSpinner) {
   EXPECT_EQ(typed->status, 200) << typed->body;
   EXPECT_FLOAT_EQ(Control(json::parse(typed->body), "SpinnerControl")["value"].get<float>(),
                   spinner["maximum"].get<float>());
+}
+
+// Steps of a drag up to the limit either way are taken; one more is refused, for what it is.
+TEST_F(EditorServerTest, ADragTakesStepsUpToTheLimitEitherWay) {
+  const json state = State();
+  const json spinner = Control(state, "SpinnerControl");
+  auto gesture = [&](json g) {
+    g["page"] = TexturePage(state);
+    g["control"] = spinner["id"];
+    return Edit(g);
+  };
+  const auto pressed = gesture({{"gesture", "press"}});
+  ASSERT_TRUE(pressed);
+  ASSERT_EQ(pressed->status, 200) << pressed->body;
+  for (const int steps : {MAX_DRAG_STEPS + 1, -MAX_DRAG_STEPS - 1}) {
+    const auto r = gesture({{"gesture", "drag"}, {"steps", steps}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400) << steps;
+    EXPECT_EQ(r->body, "\"steps\" must be within -10000 and 10000\n") << steps;
+  }
+  for (const int steps : {MAX_DRAG_STEPS, -MAX_DRAG_STEPS}) {
+    const auto r = gesture({{"gesture", "drag"}, {"steps", steps}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << steps << ": " << r->body;
+  }
+  const auto released = gesture({{"gesture", "release"}, {"keep", false}});
+  ASSERT_TRUE(released);
+  EXPECT_EQ(released->status, 200) << released->body;
 }
 
 TEST_F(EditorServerTest, AMapButtonOffersItsSlotAndTheChoiceFillsOrEmptiesIt) {
