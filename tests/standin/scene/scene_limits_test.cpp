@@ -59,6 +59,14 @@ void PrintTo(const Limit& c, std::ostream* os) {
   *os << c.name;
 }
 
+// A texture holding high and low as its sub-maps.
+Lumatide* Over(Lumatide* high, Lumatide* low) {
+  auto* map = new Lumatide;
+  map->SetSubMap(0, high);
+  if (low) map->SetSubMap(1, low);
+  return map;
+}
+
 class LimitTest : public SceneLimitsTest, public ::testing::WithParamInterface<Limit> {};
 
 // At each limit the scene loads, evaluates as the one saved, and goes whole; one step past
@@ -96,6 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
               "holds sub-maps nested 1001 levels deep; the limit is 1000"},
         // 2^12 - 1 = 4095 evaluations, 2^13 - 1 = 8191.
         Limit{"DiamondsWithinTheLimit", [] { return Diamonds(12); }, nullptr},
+        // A map over those diamonds: 1 + 4095 = 4096, and with one more sub-map 4097.
+        Limit{"EvaluationsAtTheLimit", [] { return Over(Diamonds(12), nullptr); }, nullptr},
+        Limit{"EvaluationsOnePastTheLimit",
+              [] { return Over(Diamonds(12), new Lumatide); },
+              "needs 4097 map evaluations per sample (a shared sub-map counts once for each "
+              "use); the limit is 4096"},
         Limit{"DiamondsOneLevelTooMany", [] { return Diamonds(13); },
               "needs 8191 map evaluations per sample"},
         // 2^200 does not fit any counter: the count stops far above the limit.
