@@ -3,7 +3,6 @@
 // scalar formula gives.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <hwy/targets.h>
 
 #include <cmath>
 #include <limits>
@@ -16,6 +15,7 @@
 #include "support/case_name.h"
 #include "support/host_mocks.h"
 #include "support/texture_fixture.h"
+#include "support/vector_targets.h"
 
 using ::testing::_;
 using ::testing::AnyNumber;
@@ -28,11 +28,7 @@ class PixelTest : public TextureTest {
   // the scalar path's.
   std::vector<BMM_Color_64> Render(int size) {
     const std::vector<BMM_Color_64> scalar = ScalarPath(size);
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-      hwy::SetSupportedTargetsForTest(target);
-      EXPECT_EQ(RenderOnce(size), scalar) << hwy::TargetName(target);
-    }
-    hwy::SetSupportedTargetsForTest(0);
+    OnEveryVectorTarget([&] { EXPECT_EQ(RenderOnce(size), scalar); });
     return scalar;
   }
 

@@ -1,5 +1,6 @@
 // Channels packed as a frame buffer stores them, on the vector unit: the samples
-// FrameBufferChannel gives, one by one, for every kind of value and every row length.
+// FrameBufferChannel gives, one by one, for every kind of value and every row length, on every
+// instruction set the loop is built for.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "app/output/frame_buffer_samples.h"
 #include "app/output/image_writer.h"
+#include "support/vector_targets.h"
 
 using namespace lumatide_host;
 
@@ -46,12 +48,15 @@ TEST(FrameBufferSamples, PackWhatFrameBufferChannelGivesForEveryValueAndLength) 
     for (std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{4}, std::size_t{5},
                               std::size_t{8}, std::size_t{9}, std::size_t{17}, values.size() - 1}) {
       SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(count) + " channels");
-      std::vector<std::uint8_t> got(count * bytes + 1, 0xA5);
-      PackFrameBufferChannels(values.data() + 1, count, bits, got.data());
-      ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end() - 1),
-                std::vector<std::uint8_t>(want.begin() + static_cast<std::ptrdiff_t>(bytes),
-                                          want.begin() + static_cast<std::ptrdiff_t>(bytes * (count + 1))));
-      EXPECT_EQ(got.back(), 0xA5) << "written past the row";
+      OnEveryVectorTarget([&] {
+        std::vector<std::uint8_t> got(count * bytes + 1, 0xA5);
+        PackFrameBufferChannels(values.data() + 1, count, bits, got.data());
+        ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end() - 1),
+                  std::vector<std::uint8_t>(
+                      want.begin() + static_cast<std::ptrdiff_t>(bytes),
+                      want.begin() + static_cast<std::ptrdiff_t>(bytes * (count + 1))));
+        EXPECT_EQ(got.back(), 0xA5) << "written past the row";
+      });
     }
   }
 }

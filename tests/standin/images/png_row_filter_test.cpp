@@ -1,5 +1,6 @@
-// PNG's row filters on the vector unit give, for every filter and row length, the type and bytes
-// that the filters' definitions and libpng's choice give a byte at a time.
+// PNG's row filters on the vector unit give, for every filter and row length and on every
+// instruction set they are built for, the type and bytes that the filters' definitions and
+// libpng's choice give a byte at a time.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "standin/images/png_row_filter.h"
 #include "support/case_name.h"
+#include "support/vector_targets.h"
 
 using namespace standin;
 
@@ -94,9 +96,11 @@ TEST_P(PngRowFilter, GivesTheBytesOfTheFiltersDefinitionsAndLibpngsChoice) {
     for (bool quick : {false, true}) {
       SCOPED_TRACE(std::string("seed ") + std::to_string(seed) + (quick ? ", quick" : ""));
       const Bytes want = Expected(row, prior, c.bpp, quick);
-      Bytes got(row.size() + 1, 0xA5);
-      FilterPngRow(row.data(), prior.data(), row.size(), c.bpp, quick, got.data());
-      ASSERT_EQ(got, want);
+      OnEveryVectorTarget([&] {
+        Bytes got(row.size() + 1, 0xA5);
+        FilterPngRow(row.data(), prior.data(), row.size(), c.bpp, quick, got.data());
+        ASSERT_EQ(got, want);
+      });
       if (!quick && c.wins >= 0) {
         EXPECT_EQ(want[0], c.wins) << "the case does not pick its filter";
       }
