@@ -1,6 +1,7 @@
 // Bad input to lumatide-host: one line on stderr naming the fault, exit status 2 for usage
 // and 1 for runtime failures, and nothing written or replaced.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "support/case_name.h"
 #include "support/child_process.h"
+#include "support/private_mount.h"
 #include "support/scene_builder.h"
 #include "support/temp_folder.h"
 
@@ -59,6 +61,8 @@ class BadInputTest : public ::testing::TestWithParam<BadInput> {
     std::filesystem::resize_file(folder / "huge.lts", std::uintmax_t{1} << 30);  // sparse
     Write(folder / "over_the_cap.lts", "LTSCENE");
     std::filesystem::resize_file(folder / "over_the_cap.lts", SceneFile::MAX_FILE_SIZE + 1);
+    Write(folder / "at_the_cap.lts", "LTSCENE");
+    std::filesystem::resize_file(folder / "at_the_cap.lts", SceneFile::MAX_FILE_SIZE);
   }
   TempFolder folder;
 };
@@ -171,6 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"scene_one_byte_over_the_cap", {"render", "--scene", "over_the_cap.lts"}, 1,
                  "over_the_cap.lts: the file is 67108865 bytes, larger than the limit of 67108864 "
                  "bytes for scene files"},
+        // At the cap the file is read, and judged by what it holds.
+        BadInput{"scene_at_the_cap", {"render", "--scene", "at_the_cap.lts"}, 1,
+                 "at_the_cap.lts: byte 0: not a scene file (wrong magic)"},
         // Refused on load, before any object is made: nothing walks down or evaluates them.
         BadInput{"scene_chain_100000_deep", {"render", "--scene", "hostile.lts"}, 1,
                  "hostile.lts: byte 18: object 0 (Lumatide 1.0) holds sub-maps nested 100000 levels "
@@ -192,14 +199,22 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     CaseName());
 
+// A read-only file system, which stops the superuser too, where mode bits would not.
 TEST(BadInput, AReadOnlyFolderIsRefusedBeforeRendering) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write anywhere";
   TempFolder folder;
   const std::filesystem::path locked = folder / "locked";
-  ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+  ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+  if (const std::string why = MountPrivately(locked, 64 << 10, true); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   const ProcessRun run = RunHost({"render", "--out", "locked/picture.png"}, folder.Path());
+  const bool empty = std::filesystem::is_empty(locked);
+  umount2(locked.c_str(), MNT_DETACH);
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("cannot write 'locked/picture.png'"), std::string::npos) << run.err;
-  EXPECT_TRUE(std::filesystem::is_empty(locked));
+  EXPECT_EQ(run.err,
+            "lumatide-host render: cannot write 'locked/picture.png': folder 'locked': Read-only "
+            "file system\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(empty);
 }
 }  // namespace

@@ -4,7 +4,6 @@
 // run was meant to write) and what was said (the exit status or signal, and the error line).
 #include <gtest/gtest.h>
 #include <limits.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,9 +23,11 @@
 #include <vector>
 
 #include "app/output/image_memory.h"
+#include "standin/files/replacing_file.h"
 #include "support/case_name.h"
 #include "support/child_process.h"
 #include "support/png_picture.h"
+#include "support/private_mount.h"
 #include "support/temp_folder.h"
 
 using namespace lumatide_host;
@@ -71,16 +72,13 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// Mounts a small tmpfs at folder/full, in a mount namespace of this test process alone, holding
-// old.* files and filled up but for slack bytes. Gives why it cannot, to skip the case.
+// Mounts a small tmpfs at folder/full, for this test process alone, holding old.* files and
+// filled up but for slack bytes. Gives why it cannot, to skip the case.
 std::string MountFullFileSystem(const fs::path& folder, std::size_t slack) {
-  if (geteuid() != 0) return "mounting a file system needs root";
   const fs::path full = folder / "full";
   fs::create_directory(full);
-  if (unshare(CLONE_NEWNS) != 0 ||
-      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      mount("tmpfs", full.c_str(), "tmpfs", 0, "size=1m") != 0) {
-    return std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+  if (std::string why = MountPrivately(full, std::size_t{1} << 20, false); !why.empty()) {
+    return why;
   }
   for (const char* name : {"old.exr", "old.png", "old.lts"}) Write(full / name, "an earlier one");
   Write(full / "slack", std::string(slack, 's'));
@@ -109,6 +107,19 @@ std::string BindSocket(const fs::path& folder) {
   return bound == 0 ? "" : std::string("cannot make a socket: ") + std::strerror(errno);
 }
 
+constexpr int MAX_LINKS = standin::ReplacingFile::MAX_LINKS;
+
+// link.png, then links links in all, each to the next, the last to target.png (mode 0640).
+std::string LinkChain(const fs::path& folder, int links) {
+  Write(folder / "target.png", "earlier", 0640);
+  for (int k = 1; k <= links; ++k) {
+    fs::create_symlink(k < links ? "link" + std::to_string(k) + ".png" : "target.png",
+                       folder / (k == 1 ? std::string("link.png")
+                                        : "link" + std::to_string(k - 1) + ".png"));
+  }
+  return "";
+}
+
 struct Hostile {
   const char* name;
   std::function<std::string(const fs::path&)> arrange;  // gives a reason to skip, or ""
@@ -127,7 +138,11 @@ void PrintTo(const Hostile& c, std::ostream* os) {
 
 class HostileOutputTest : public ::testing::TestWithParam<Hostile> {
  protected:
-  ~HostileOutputTest() override { umount2((folder / "full").c_str(), MNT_DETACH); }
+  ~HostileOutputTest() override {
+    for (const char* mounted : {"full", "null.png"}) {
+      umount2((folder / mounted).c_str(), MNT_DETACH);
+    }
+  }
   TempFolder folder;
 };
 
@@ -256,6 +271,18 @@ INSTANTIATE_TEST_SUITE_P(
             .written = {"made.png"},
             .check =
                 [](const fs::path& f) { ExpectPng(f / "made.png", 8, 0666 & ~CurrentUmask()); }},
+        // Links are followed as far as Linux follows them, and no further.
+        Hostile{.name = "links_as_many_as_are_followed",
+                .arrange = [](const fs::path& f) { return LinkChain(f, MAX_LINKS); },
+                .args = {"render", "--size", "8", "--out", "link.png", "--quiet"},
+                .written = {"target.png"},
+                .check = [](const fs::path& f) { ExpectPng(f / "target.png", 8, 0640); }},
+        Hostile{.name = "links_one_more_than_are_followed",
+                .arrange = [](const fs::path& f) { return LinkChain(f, MAX_LINKS + 1); },
+                .args = {"render", "--size", "8", "--out", "link.png", "--quiet"},
+                .status = 1,
+                .begins = "lumatide-host render: cannot write 'link.png'",
+                .ends = "Too many levels of symbolic links"},
         Hostile{.name = "symlink_loop",
                 .arrange =
                     [](const fs::path& f) {
@@ -266,12 +293,16 @@ INSTANTIATE_TEST_SUITE_P(
                 .begins = "lumatide-host render: cannot write 'loop.png'",
                 .ends = "Too many levels of symbolic links"},
         // As root a node of the test's own: a mistake would replace it, not /dev/null.
+        // Otherwise /dev/null itself, shown in the folder for this test alone.
         Hostile{.name = "device",
                 .arrange =
-                    [](const fs::path& f) {
-                      if (geteuid() != 0)
-                        return fs::create_symlink("/dev/null", f / "null.png"), "";
-                      return mknod((f / "null.png").c_str(), S_IFCHR | 0666, makedev(1, 3)), "";
+                    [](const fs::path& f) -> std::string {
+                      const fs::path node = f / "null.png";
+                      if (geteuid() == 0) {
+                        return mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)), "";
+                      }
+                      Write(node, "");
+                      return BindPrivately("/dev/null", node);
                     },
                 .args = With(PNG, "null.png"),
                 .status = 1,
