@@ -1,5 +1,6 @@
 // lumatide-host render end to end: the pictures it writes, read back, against the formula.
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <cstring>
 #include <filesystem>
@@ -68,22 +69,91 @@ TEST(Render, WithNoOptionsWritesTheDefaultsToLumatidePngAndSaysSo) {
   EXPECT_GT(clamped, 0) << "the defaults should push some channels past [0, 1]";
 }
 
-TEST(Render, ExrHoldsExactlyWhatEvaluateColorGaveAtEveryPixel) {
+struct ExactCase {
+  const char* name;
+  std::vector<std::string> args;  // after "render"
+  const char* file;               // what it writes
+  const char* out;                // what it prints
+  int width, height;
+  bool pluginBeside = false;  // lumatide.DLT copied into the folder before the run
+};
+
+void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.name; }
+
+class ExactRender : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactRender, HoldsExactlyWhatEvaluateColorGaveAtEveryPixel) {
+  const ExactCase& c = GetParam();
   TempFolder folder;
-  const ProcessRun run = RunHost({"render", "--out", "wave.exr"}, folder.Path());
+  if (c.pluginBeside) std::filesystem::copy_file(LUMATIDE_PLUGIN_PATH, folder / "lumatide.DLT");
+  std::vector<std::string> args{"render"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const ProcessRun run = RunHost(args, folder.Path());
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "wave.exr\n");
-  ExpectExactRender(ReadExr(folder / "wave.exr"), WaveParams(), 512, 512);
+  EXPECT_EQ(run.out, c.out);
+  ExpectExactRender(ReadExr(folder / c.file), WaveParams(), c.width, c.height);
 }
 
-TEST(Render, WidthAndHeightAreNotConfused) {
-  TempFolder folder;
-  const ProcessRun run =
-      RunHost({"render", "--width=7", "--height=3", "--out=odd.EXR", "--quiet"}, folder.Path());
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "") << "--quiet prints nothing";
-  ExpectExactRender(ReadExr(folder / "odd.EXR"), WaveParams(), 7, 3);
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExactRender,
+    ::testing::Values(
+        ExactCase{"defaults", {"--out", "wave.exr"}, "wave.exr", "wave.exr\n", 512, 512},
+        // Width and height not confused, and --quiet prints nothing.
+        ExactCase{"width_and_height_quietly",
+                  {"--width=7", "--height=3", "--out=odd.EXR", "--quiet"}, "odd.EXR", "", 7, 3},
+        // A plug-in named without a folder is the one in the current folder.
+        ExactCase{"plugin_named_without_a_folder",
+                  {"--plugin", "lumatide.DLT", "--size", "5", "--out", "p.exr"}, "p.exr",
+                  "p.exr\n", 5, 5, true}),
+    CaseName());
+
+// The bytes of the default render in each format, pinned by their SHA-256 (what sha256sum
+// prints for the file), so that a change of a writer's bytes is a decision, made by changing
+// the line here. Their values are checked apart: the PNG's by
+// WithNoOptionsWritesTheDefaultsToLumatidePngAndSaysSo, the OpenEXR file's by the row
+// "defaults" of ExactRender.
+struct StoredBytes {
+  const char* name;
+  std::vector<std::string> args;
+  const char* file;
+  const char* sha256;
+};
+
+void PrintTo(const StoredBytes& c, std::ostream* os) { *os << c.name; }
+
+std::string Sha256(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (!EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr)) return "";
+  std::string hex;
+  for (unsigned int i = 0; i < size; ++i) {
+    hex += "0123456789abcdef"[digest[i] >> 4];
+    hex += "0123456789abcdef"[digest[i] & 0xF];
+  }
+  return hex;
 }
+
+class DefaultBytes : public ::testing::TestWithParam<StoredBytes> {};
+
+TEST_P(DefaultBytes, AreTheStoredOnes) {
+  TempFolder folder;
+  const ProcessRun run = RunHost(GetParam().args, folder.Path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Sha256(folder.Read(GetParam().file)), GetParam().sha256);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, DefaultBytes,
+    ::testing::Values(
+        // lumatide-host render: libpng's filters and zlib at level 6 on the 512 x 512 default
+        // picture, docs/default-render.png.
+        StoredBytes{"png", {"render"}, "lumatide.png",
+                    "cd6747004e3aa5aa86859c39c14cb78fb2e2e5673bbabbb0d75d0b4040fcdc7a"},
+        // lumatide-host render --out lumatide.exr: the OpenEXR writer's header, its ZIP
+        // blocks at level 4 and their order, of 32-bit floats.
+        StoredBytes{"exr", {"render", "--out", "lumatide.exr"}, "lumatide.exr",
+                    "0cb3932df756671e3525db8a54400fff51e1713edd72bf3270eb88477ab806e3"}),
+    CaseName());
 
 TEST(Render, ManyThreadsGiveTheSameImageAsOne) {
   TempFolder folder;
