@@ -54,6 +54,7 @@ FramePattern FramePattern::Of(const std::string& text) {
 }
 
 std::string FramePattern::PathOf(int frame) const {
+  ++formed;
   std::string digits = std::to_string(frame < 0 ? -static_cast<long long>(frame) : frame);
   const std::size_t room = static_cast<std::size_t>(width) - (frame < 0 ? 1 : 0);
   if (width > 0 && digits.size() < room) digits.insert(0, room - digits.size(), '0');

@@ -194,6 +194,23 @@ INSTANTIATE_TEST_SUITE_P(
         ValidForm{"version", {"--version"}, [](Command& c) { As<VersionCommand>(c); }}),
     CaseName());
 
+// Before any work, animate checks that its frames' names can be formed: by the first and the
+// last frame's, whose numbers are the longest, so that the longest range there is starts as
+// soon as two frames do.
+TEST(AnimateCheck, FormsNoMoreNamesForTheLongestRangeThanForTwoFrames) {
+  std::size_t formed[2] = {};
+  int i = 0;
+  for (const char* range : {"0..1", "0..13421772"}) {
+    AllCommands cli;
+    const CommandLine::Outcome outcome =
+        cli.Parse({"animate", "--frames", range, "-o", "f_%d.png"});
+    ASSERT_NE(outcome.command, nullptr) << outcome.err;
+    formed[i++] = As<AnimateCommand>(*outcome.command).Pattern().NamesFormed();
+  }
+  EXPECT_GT(formed[0], 0u) << "no name was checked";
+  EXPECT_EQ(formed[1], formed[0]);
+}
+
 struct UsageError {
   const char* name;
   std::vector<std::string> args;
@@ -250,6 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "lumatide-host render: --zip-level: expected a whole number from 1 to 9, got \"0\""},
         UsageError{"preview_size_too_large", {"preview", "--size", "65536"},
                    "lumatide-host preview: --size: expected a whole number from 1 to 65535, got \"65536\""},
+        UsageError{"edit_port_too_large", {"edit", "--port", "65536"},
+                   "lumatide-host edit: --port: expected a whole number from 0 to 65535, got \"65536\""},
         UsageError{"panel_scale_not_whole", {"panel", "--scale", "1.5"},
                    "lumatide-host panel: --scale: expected a whole number from 1 to 8, got \"1.5\""},
         UsageError{"time_not_whole", {"render", "-t", "1.5"},

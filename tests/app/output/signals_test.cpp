@@ -136,8 +136,9 @@ TEST_F(SignalsTest, AfterASigkillTheNextRunWorksAndLeavesTheLeftoverAlone) {
   }
 }
 
-// Over the longest range there is, the first frame comes at once, with its progress line,
-// and no time goes on checking the names of frames yet to come.
+// Over the longest range there is, the first frame comes with its progress line, and an
+// ending signal leaves nothing behind. (That the names of frames yet to come cost nothing
+// before it is counted in AnimateCheck.)
 TEST(QuickStart, AnimateOverAHugeRangeStartsAtOnce) {
   TempFolder folder;
   ChildProcess child(
