@@ -53,6 +53,8 @@ struct World {
     EXPECT_TRUE(SceneFile::Write(texture, scene, error)) << error;
     const DWORD_PTR value = texture->GetDisplayHandle(0, viewport);
     preview = viewport.Image(value).value_or(DisplayImage{}).pixels;
+    EXPECT_EQ(preview.size(), std::size_t{PREVIEW_SIDE} * PREVIEW_SIDE)
+        << "the viewport shows no picture of the texture";
     texture->ActivateDisplayTexture(0);
   }
   ~World() {
@@ -81,11 +83,13 @@ struct World {
   Lumatide* const texture = scene_test::MakeScene();
   const std::vector<ColorA> rendered = Render(texture, 0);
   std::vector<std::uint8_t> scene;  // the texture's scene file
-  ViewportDisplay viewport{4};
+  static constexpr int PREVIEW_SIDE = 4;
+  ViewportDisplay viewport{PREVIEW_SIDE};
   std::vector<BMM_Color_64> preview;  // what the viewport showed of the texture
   std::optional<MaterialEditor> editor{std::in_place};
   ReferenceTarget* made = nullptr;  // what the operation made
   int edits = 0;
+  bool allocationFailed = false;  // during the run being checked
 };
 
 // Shows the panel's controls and its sub-map buttons as the texture has them.
@@ -172,8 +176,9 @@ const Operation OPERATIONS[] = {
        if (!gave) return;
        const std::optional<DisplayImage> image = w.viewport.Image(w.texture->displayHandle->Value());
        ASSERT_TRUE(image.has_value());
-       // When only the bitmap could not be made, the viewport has a handle of no bitmap.
-       if (!image->pixels.empty()) {
+       // When only the bitmap could not be made, the viewport has a handle of no bitmap; on a
+       // run where nothing failed it has the picture.
+       if (!image->pixels.empty() || !w.allocationFailed) {
          EXPECT_EQ(image->pixels, w.preview);
        }
        w.texture->ActivateDisplayTexture(0);
@@ -274,7 +279,9 @@ TEST_P(RunningOutOfMemory, FailsCleanlyAtEveryAllocation) {
       const bool failed = CountingAllocator::FailureHappened();
       CountingAllocator::FailAllocation(0);
       ASSERT_TRUE(failed) << "allocation " << n << " never came";
+      w.allocationFailed = true;
       op.check(w, gave);
+      w.allocationFailed = false;
       if (!op.changesTexture) {
         EXPECT_EQ(Render(w.texture, 0), w.rendered) << "allocation " << n;
         std::vector<std::uint8_t> bytes;
