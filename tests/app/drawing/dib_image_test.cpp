@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/winapi.h"
@@ -71,6 +72,21 @@ TEST(DibImage, DecodesThePluginsBanner) {
   EXPECT_EQ(image.Height(), 56);
 }
 
+// The longest side drawn, 32768, either way: decoded, as one past it is refused (below).
+TEST(DibImage, DecodesBitmapsAsLongAsTheLimitEitherWay) {
+  for (const auto& [w, h] : {std::pair{32768, 1}, std::pair{1, 32768}}) {
+    IndexedImage sample(w, h);
+    sample.Set(w - 1, h - 1, 7);
+    sample.palette[7] = {1, 2, 3};
+    DibImage image;
+    std::string error;
+    ASSERT_TRUE(image.Decode(DibBytes(sample), error)) << w << " x " << h << ": " << error;
+    EXPECT_EQ(image.Width(), w);
+    EXPECT_EQ(image.Height(), h);
+    EXPECT_EQ(image.At(w - 1, h - 1).b, 3);
+  }
+}
+
 struct Damage {
   const char* name;
   std::size_t at;  // where the 32-bit value goes; past the end: cut to that many bytes
@@ -118,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"no_rows", 8, 0, "the bitmap's size 5 x 0 is out of range"},
         Damage{"no_columns", 4, 0, "the bitmap's size 0 x 3 is out of range"},
         Damage{"too_wide", 4, 32769, "the bitmap's size 32769 x 3 is out of range"},
+        Damage{"too_tall", 8, 32769, "the bitmap's size 5 x 32769 is out of range"},
         Damage{"palette_too_long", 32, 257, "the bitmap's palette is cut short or too long"},
         Damage{"header_size_past_the_end", 0, 0x7FFFFFFF, "the bitmap has no complete header"},
         Damage{"header_size_too_small", 0, 12, "the bitmap has no complete header"},
