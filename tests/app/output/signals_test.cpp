@@ -139,7 +139,7 @@ TEST_F(SignalsTest, AfterASigkillTheNextRunWorksAndLeavesTheLeftoverAlone) {
 // Over the longest range there is, the first frame comes with its progress line, and an
 // ending signal leaves nothing behind. (That the names of frames yet to come cost nothing
 // before it is counted in AnimateCheck.)
-TEST(QuickStart, AnimateOverAHugeRangeStartsAtOnce) {
+TEST(QuickStart, AnimateOverTheLongestRangeBeginsWithItsFirstFrame) {
   TempFolder folder;
   ChildProcess child(
       HostArgs({"animate", "--frames", "0..13421772", "--size", "1", "--out", "f_%d.png"}),
