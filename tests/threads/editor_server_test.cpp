@@ -694,6 +694,7 @@ class EditorPicturesTest : public EditorServerTest {
  protected:
   void SetUp() override {
     EditorServerTest::SetUp();
+    if (HasFatalFailure()) return;  // no server to listen to
     listening = std::thread([this] {
       httplib::Client c("127.0.0.1", server.Port());
       c.set_read_timeout(60);
@@ -703,7 +704,7 @@ class EditorPicturesTest : public EditorServerTest {
   }
   void TearDown() override {
     EditorServerTest::TearDown();
-    listening.join();
+    if (listening.joinable()) listening.join();
   }
   // The render and the preview the stream sent for a change.
   std::pair<PngPicture, PngPicture> Pictures(std::uint64_t change) {
