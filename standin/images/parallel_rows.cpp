@@ -30,6 +30,11 @@ void ParallelRows(int threads, int first, int end, const std::function<void(int 
   RowCounter rows;
   rows.next.store(first, std::memory_order_relaxed);
   const int helpers = std::min(std::max(threads, 1), end - first) - 1;
+  if (helpers == 0) {
+    // No thread to start, so no signals to hold off: a call a row costs no system call.
+    TakeRows(&rows, end, &work);
+    return;
+  }
   std::vector<std::thread> workers;
   workers.reserve(static_cast<std::size_t>(helpers));
   {
