@@ -330,10 +330,12 @@ const FlagDef HALF{{"--half", 0, "", G::OUTPUT,
 
 const OptionDef<ExrCompression> COMPRESSION{
     {"--compression", 0, "KIND", G::OUTPUT,
-     "OpenEXR: none, zip (lossless), piz (lossless, for noisy pictures) or dwaa (lossy for "
-     "half channels, small files)"},
-    OneOf<ExrCompression>("none, zip, piz or dwaa", {{"none", ExrCompression::NONE},
+     "OpenEXR: none, zip (lossless, blocks of 16 rows), zips (lossless, a row a block), piz "
+     "(lossless, for noisy pictures) or dwaa (lossy for half channels, small files). zip and "
+     "zips are deflated by libdeflate: the same pixels as any other ZIP file, other bytes"},
+    OneOf<ExrCompression>("none, zip, zips, piz or dwaa", {{"none", ExrCompression::NONE},
                                                      {"zip", ExrCompression::ZIP},
+                                                     {"zips", ExrCompression::ZIPS},
                                                      {"piz", ExrCompression::PIZ},
                                                      {"dwaa", ExrCompression::DWAA}}),
     ExrCompression::ZIP,
@@ -461,7 +463,8 @@ const OptionDef<int> PNG_LEVEL{
 // Level 0 would store the blocks, as --compression none does.
 const OptionDef<int> ZIP_LEVEL{
     {"--zip-level", 0, "L", G::PERFORMANCE,
-     "OpenEXR ZIP compression, 1 (fastest, largest) to 9 (slowest, smallest)"},
+     "OpenEXR ZIP and ZIPS compression, libdeflate's level, 1 (fastest, largest) to 9 "
+     "(slowest, smallest)"},
     WholeNumber(1, 9),
     DEFAULT_ZIP_LEVEL};
 }  // namespace options

@@ -28,8 +28,9 @@ std::string PictureSettings::Check(ImageFormat format) const {
       return "--depth: OpenEXR files hold floats; --depth is for .png (see --half)";
     if (srgb->count()) return "--srgb: OpenEXR files hold linear values; --srgb is for .png";
     if (pngLevel->count()) return "--png-level: for .png; OpenEXR files take --compression";
-    if (zipLevel->count() && options.compression != ExrCompression::ZIP) {
-      return "--zip-level: for --compression zip, the only one that takes a level";
+    if (zipLevel->count() && options.compression != ExrCompression::ZIP &&
+        options.compression != ExrCompression::ZIPS) {
+      return "--zip-level: for --compression zip or zips, the only ones that take a level";
     }
   } else {
     if (half->count()) return "--half: only OpenEXR files hold half floats; --half is for .exr";

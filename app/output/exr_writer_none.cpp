@@ -12,6 +12,14 @@ bool WriteExr(standin::ReplacingFile&, const std::string& path, const PictureOpt
   return false;
 }
 
+bool WritesExrBlocks(const PictureOptions&) { return false; }
+
+bool WriteExrBlocks(standin::ReplacingFile& file, const std::string& path,
+                    const PictureOptions& options, int width, int height, int,
+                    const PixelRows&, std::uint64_t, std::string& error) {
+  return WriteExr(file, path, options, width, height, PixelBands{}, error);
+}
+
 void SetWriterThreads(int) {}  // no OpenEXR, no threads of its own
 
 }  // namespace lumatide_host

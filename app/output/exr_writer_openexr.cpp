@@ -8,13 +8,18 @@
 #include <OpenEXR/ImfThreading.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <new>
 #include <stdexcept>
-#include <utility>
 #include <vector>
 
+#include "app/output/block_pipeline.h"
+#include "app/output/exr_chunk_file.h"
 #include "app/output/exr_writer.h"
+#include "app/output/zip_block_encoder.h"
 #include "standin/base/printable_text.h"
 #include "standin/files/signal_cleanup.h"
 
@@ -48,6 +53,8 @@ Imf::Compression ExrCompressionOf(ExrCompression c) {
       return Imf::NO_COMPRESSION;
     case ExrCompression::ZIP:
       return Imf::ZIP_COMPRESSION;
+    case ExrCompression::ZIPS:
+      return Imf::ZIPS_COMPRESSION;
     case ExrCompression::PIZ:
       return Imf::PIZ_COMPRESSION;
     case ExrCompression::DWAA:
@@ -56,21 +63,30 @@ Imf::Compression ExrCompressionOf(ExrCompression c) {
   return Imf::ZIP_COMPRESSION;
 }
 
-// The file's channels and where each comes from in a pixel.
-std::vector<std::pair<const char*, std::size_t>> ExrChannels(standin::RenderChannel channel) {
+// The file's channels in its order (by name) and where each comes from in a pixel.
+std::vector<ExrChannel> ExrChannels(standin::RenderChannel channel) {
   switch (channel) {
     case standin::RenderChannel::MONO:
       return {{"Y", offsetof(ColorA, r)}};
     case standin::RenderChannel::BUMP:
-      return {{"R", offsetof(ColorA, r)}, {"G", offsetof(ColorA, g)}, {"B", offsetof(ColorA, b)}};
+      return {{"B", offsetof(ColorA, b)}, {"G", offsetof(ColorA, g)}, {"R", offsetof(ColorA, r)}};
     case standin::RenderChannel::COLOR:
       break;
   }
-  return {{"R", offsetof(ColorA, r)},
-          {"G", offsetof(ColorA, g)},
+  return {{"A", offsetof(ColorA, a)},
           {"B", offsetof(ColorA, b)},
-          {"A", offsetof(ColorA, a)}};
+          {"G", offsetof(ColorA, g)},
+          {"R", offsetof(ColorA, r)}};
 }
+
+// Rows a worker may have made ahead of the writer: two of ZIP's blocks, 32 of ZIPS'.
+constexpr int ROWS_AHEAD = 32;
+
+// A block's bytes, from its encoder to the file.
+struct BlockBytes {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t size = 0;
+};
 }  // namespace
 
 bool WritesExr() { return true; }
@@ -83,7 +99,7 @@ bool WriteExr(standin::ReplacingFile& file, const std::string& path, const Pictu
     header.zipCompressionLevel() = options.zipLevel;  // a setting, not written to the file
     const auto channels = ExrChannels(options.channel);
     const Imf::PixelType type = options.half ? Imf::HALF : Imf::FLOAT;
-    for (const auto& [name, offset] : channels) header.channels().insert(name, Imf::Channel(type));
+    for (const ExrChannel& c : channels) header.channels().insert(c.name, Imf::Channel(type));
     // OpenEXR writes a channel only from a slice of its own type: half channels are rounded to
     // the nearest half here, a band at a time, into a buffer of their own.
     std::vector<Imath::half> halves;
@@ -127,6 +143,68 @@ bool WriteExr(standin::ReplacingFile& file, const std::string& path, const Pictu
     return false;
   }
   return true;
+}
+
+bool WritesExrBlocks(const PictureOptions& options) {
+  return options.compression == ExrCompression::ZIP || options.compression == ExrCompression::ZIPS;
+}
+
+bool WriteExrBlocks(standin::ReplacingFile& file, const std::string& path,
+                    const PictureOptions& options, int width, int height, int threads,
+                    const PixelRows& rows, std::uint64_t budget, std::string& error) {
+  const std::vector<ExrChannel> channels = ExrChannels(options.channel);
+  std::vector<const char*> names;
+  for (const ExrChannel& c : channels) names.push_back(c.name);
+  ExrChunkFile out(file, path);
+  if (!out.Start(width, height, names, options.half, options.compression, error)) return false;
+  const int blockRows = out.ChunkRows(), blocks = (height + blockRows - 1) / blockRows;
+  // Each worker holds a rendered row and a block twice (split, predicted); each slot a block.
+  // The slots let the others go on past a block that takes longer (or a thread the system
+  // holds back) by ROWS_AHEAD rows a worker, however few rows a block has.
+  const std::uint64_t block = static_cast<std::uint64_t>(width) * blockRows * channels.size() *
+                              (options.half ? sizeof(Imath::half) : sizeof(float));
+  const std::uint64_t worker = 2 * block + static_cast<std::uint64_t>(width) * sizeof(ColorA);
+  const int ahead = std::max(1, ROWS_AHEAD / blockRows);
+  const int workers = static_cast<int>(
+      std::clamp<std::uint64_t>(budget / (worker + ahead * block), 1,
+                                static_cast<std::uint64_t>(std::min(threads, blocks))));
+  const int slots = std::min(blocks, ahead * workers);
+  std::vector<std::unique_ptr<ZipBlockEncoder>> encoders;
+  std::vector<BlockBytes> made(static_cast<std::size_t>(slots));
+  try {
+    for (int w = 0; w < workers; ++w) {
+      encoders.push_back(std::make_unique<ZipBlockEncoder>(channels, options.half,
+                                                           options.zipLevel, width, blockRows));
+    }
+    for (BlockBytes& m : made) m.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(block);
+  } catch (const std::bad_alloc&) {
+    error = "cannot write " + standin::QuotedName(path) + ": not enough memory for its blocks";
+    return false;
+  }
+  std::atomic<bool> memory = true;  // false once a block's rows ran out of memory
+  const BlockPipeline::Make make = [&](int w, int b) {
+    BlockBytes& m = made[static_cast<std::size_t>(b % slots)];
+    const int first = b * blockRows;
+    try {
+      m.size = encoders[static_cast<std::size_t>(w)]->Encode(
+          rows, first, std::min(blockRows, height - first), m.bytes.get());
+    } catch (const std::bad_alloc&) {
+      memory = false;
+      return false;
+    }
+    return true;
+  };
+  const BlockPipeline::Write write = [&](int b) {
+    const BlockBytes& m = made[static_cast<std::size_t>(b % slots)];
+    return out.Write(b * blockRows, m.bytes.get(), m.size, error);
+  };
+  if (!BlockPipeline(workers, slots).Run(blocks, make, write)) {
+    if (!memory) {
+      error = "cannot write " + standin::QuotedName(path) + ": not enough memory for its rows";
+    }
+    return false;
+  }
+  return out.Finish(error);
 }
 
 void SetWriterThreads(int threads) {

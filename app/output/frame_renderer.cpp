@@ -14,6 +14,15 @@
 namespace lumatide_host {
 
 namespace {
+// count rows from first on as the picture's file takes them.
+void RenderRows(const standin::PlaneRenderer& renderer, TextureMap& map, int width, int height,
+                int first, int count, ColorA* out, const PictureOptions& options) {
+  renderer.RenderBand(map, width, height, first, count, out, options.channel);
+  if (options.channel == standin::RenderChannel::BUMP) {
+    BumpGradient(out, static_cast<std::size_t>(count) * static_cast<std::size_t>(width), options);
+  }
+}
+
 // Renders a frame's bands in order on a thread of its own, each into the buffer of the band
 // FrameRenderer::BANDS before it once the writer has moved past that one. Without a thread of
 // its own, each band renders when the writer asks for it.
@@ -79,12 +88,9 @@ class BandProducer {
   }
 
   void Produce(int k) {
-    const int first = k * bandRows, rows = std::min(bandRows, height - first);
-    ColorA* out = buffers[k % FrameRenderer::BANDS];
-    renderer.RenderBand(map, width, height, first, rows, out, options.channel);
-    if (options.channel == standin::RenderChannel::BUMP) {
-      BumpGradient(out, static_cast<std::size_t>(rows) * static_cast<std::size_t>(width), options);
-    }
+    const int first = k * bandRows;
+    RenderRows(renderer, map, width, height, first, std::min(bandRows, height - first),
+               buffers[k % FrameRenderer::BANDS], options);
   }
 
   const standin::PlaneRenderer& renderer;
@@ -125,6 +131,15 @@ std::uint64_t FrameRenderer::BytesFor(int w, int h) {
 
 bool FrameRenderer::RenderToFile(TextureMap& map, TimeTick t, const std::string& path,
                                  ImageFormat format, std::string& error) {
+  if (WritesRows(format, options)) {
+    // The writer's threads render the rows of each block they compress: no bands.
+    standin::PlaneRenderer::Update(map, t);
+    const standin::PlaneRenderer one(1);
+    const PixelRows rows = [&](int first, int count, ColorA* out) {
+      RenderRows(one, map, width, height, first, count, out, options);
+    };
+    return WriteImageRows(path, options, width, height, threads, rows, PIXEL_BUDGET, error);
+  }
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(bandRows);
   std::array<ColorA*, BANDS> buffers{};
   for (int k = 0; k < BANDS; ++k) {

@@ -42,4 +42,21 @@ bool WriteImage(const std::string& path, ImageFormat format, const PictureOption
          file.Commit(error);
 }
 
+bool WritesRows(ImageFormat format, const PictureOptions& options) {
+  return format == ImageFormat::EXR && WritesExrBlocks(options);
+}
+
+bool WriteImageRows(const std::string& path, const PictureOptions& options, int width,
+                    int height, int threads, const PixelRows& rows, std::uint64_t budget,
+                    std::string& error) {
+  if (width <= 0 || height <= 0 || !rows) {
+    error = "cannot write " + standin::QuotedName(path) + ": the picture is empty";
+    return false;
+  }
+  standin::ReplacingFile file(path);
+  return file.Open(error) &&
+         WriteExrBlocks(file, path, options, width, height, threads, rows, budget, error) &&
+         file.Commit(error);
+}
+
 }  // namespace lumatide_host

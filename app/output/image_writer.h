@@ -1,6 +1,7 @@
 #pragma once
 // Rendered pictures to files: PNG for viewing, OpenEXR for the exact values.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "app/output/picture.h"
@@ -20,5 +21,15 @@ bool ImageFormatOf(const std::string& path, ImageFormat& format);
 bool WriteImage(const std::string& path, ImageFormat format, const PictureOptions& options,
                 int width, int height, int threads, const PixelBands& pixels,
                 std::string& error);
+
+// Whether a picture of format goes to its file through WriteImageRows rather than WriteImage:
+// its writer renders rows itself, on every thread, as it makes its blocks (OpenEXR's ZIP).
+bool WritesRows(ImageFormat format, const PictureOptions& options);
+
+// Writes width x height pixels as WriteImage does, their rows rendered by rows on threads
+// threads as the writer asks for them, holding at most about budget bytes of blocks at once.
+bool WriteImageRows(const std::string& path, const PictureOptions& options, int width,
+                    int height, int threads, const PixelRows& rows, std::uint64_t budget,
+                    std::string& error);
 
 }  // namespace lumatide_host

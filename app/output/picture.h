@@ -14,9 +14,10 @@ enum class ImageFormat {
   EXR,  // 32-bit or 16-bit float, the values exactly as given (to the half's rounding), unclamped
 };
 
-enum class ExrCompression { NONE, ZIP, PIZ, DWAA };
+// ZIP: blocks of 16 rows; ZIPS: of one row, each deflated on its own.
+enum class ExrCompression { NONE, ZIP, ZIPS, PIZ, DWAA };
 
-// OpenEXR's own level for ZIP, so the default render's bytes stay as they were.
+// libdeflate's level for ZIP and ZIPS.
 constexpr int DEFAULT_ZIP_LEVEL = 4;
 
 // What a rendered picture becomes in its file.
@@ -33,7 +34,7 @@ struct PictureOptions {
   bool srgb = false;         // PNG, COLOR and MONO: linear values sRGB-encoded
   bool half = false;         // EXR: 16-bit float channels
   ExrCompression compression = ExrCompression::ZIP;
-  int zipLevel = DEFAULT_ZIP_LEVEL;  // EXR, ZIP: zlib's level, 1 to 9
+  int zipLevel = DEFAULT_ZIP_LEVEL;  // EXR, ZIP and ZIPS: libdeflate's level, 1 to 9
   int pngLevel = standin::DEFAULT_PNG_LEVEL;  // PNG: zlib's level, 0 to 9
 };
 
@@ -44,5 +45,10 @@ struct PixelBands {
   int rows = 0;
   std::function<const ColorA*(int band)> band;
 };
+
+// A picture's rows rendered where a writer asks for them: rows(first, count, out) fills out with
+// count rows from row first on, width pixels a row, on the calling thread. Many threads may
+// call it at once, each for rows of its own.
+using PixelRows = std::function<void(int first, int count, ColorA* out)>;
 
 }  // namespace lumatide_host

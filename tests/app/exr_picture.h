@@ -1,6 +1,6 @@
 #pragma once
 // OpenEXR files read back through the OpenEXR library, as users' tools read them: the channel
-// names and every pixel as stored.
+// names and every pixel as stored, through its C++ reader or through its C core's.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -12,6 +12,9 @@ struct ExrPicture {
   std::vector<std::string> channels;  // names, as the file lists them
   bool half = false;                  // every channel 16-bit float, else every one 32-bit
   int compression = -1;               // the header's Imf::Compression
+  int lineOrder = -1;                 // the header's Imf::LineOrder
+  int windowX = 0, windowY = 0;       // the data window's first pixel
+  bool displayIsData = false;         // the display window is the data window
   std::vector<ColorA> pixels;         // rows top first; a Y channel reads into r
   std::string error;
 
@@ -21,3 +24,4 @@ struct ExrPicture {
 };
 
 ExrPicture ReadExr(const std::string& path);
+ExrPicture ReadExrThroughCore(const std::string& path);

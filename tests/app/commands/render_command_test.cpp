@@ -149,10 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         // picture, docs/default-render.png.
         StoredBytes{"png", {"render"}, "lumatide.png",
                     "cd6747004e3aa5aa86859c39c14cb78fb2e2e5673bbabbb0d75d0b4040fcdc7a"},
-        // lumatide-host render --out lumatide.exr: the OpenEXR writer's header, its ZIP
-        // blocks at level 4 and their order, of 32-bit floats.
+        // lumatide-host render --out lumatide.exr: OpenEXR's core library's header, its ZIP
+        // blocks deflated by libdeflate at level 4 and their order, of 32-bit floats.
         StoredBytes{"exr", {"render", "--out", "lumatide.exr"}, "lumatide.exr",
-                    "0cb3932df756671e3525db8a54400fff51e1713edd72bf3270eb88477ab806e3"}),
+                    "cd7de93c6a10fda5238bd48a483030d645ac2ee84533a09a8b7f285df1c5822d"}),
     CaseName());
 
 TEST(Render, ManyThreadsGiveTheSameImageAsOne) {

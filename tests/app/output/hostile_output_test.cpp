@@ -214,10 +214,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "full/old.png"},
             .status = 1,
             .begins = "lumatide-host render: cannot write 'full/old.png': No space left on device"},
+        // OpenEXR's blocks made on every thread: the disk fills up while the writer waits for more.
         Hostile{
-            .name = "full_file_system_exr_in_bands",
+            .name = "full_file_system_exr_in_blocks",
             .arrange = [](const fs::path& f) { return MountFullFileSystem(f, 16384); },
             .args = {"render", "--width", "4100", "--height", "1100", "--out", "full/old.exr"},
+            .status = 1,
+            .begins = "lumatide-host render: cannot write 'full/old.exr': No space left on device"},
+        Hostile{
+            .name = "full_file_system_exr_in_blocks_of_a_row",
+            .arrange = [](const fs::path& f) { return MountFullFileSystem(f, 16384); },
+            .args = {"render", "--width", "4100", "--height", "1100", "--compression", "zips",
+                     "--out", "full/old.exr"},
             .status = 1,
             .begins = "lumatide-host render: cannot write 'full/old.exr': No space left on device"},
         Hostile{

@@ -4,6 +4,7 @@
 // against their format's rounding of the float render.
 #include <Imath/half.h>
 #include <OpenEXR/ImfCompression.h>
+#include <OpenEXR/ImfLineOrder.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -198,13 +199,15 @@ TEST(Formats, EachCompressionIsTheOneInTheFileAndTheLosslessOnesKeepEveryValue) 
     Imf::Compression compression;
     bool lossless;
   } kinds[] = {{"none", Imf::NO_COMPRESSION, true}, {"zip", Imf::ZIP_COMPRESSION, true},
-               {"piz", Imf::PIZ_COMPRESSION, true}, {"dwaa", Imf::DWAA_COMPRESSION, false}};
+               {"zips", Imf::ZIPS_COMPRESSION, true}, {"piz", Imf::PIZ_COMPRESSION, true},
+               {"dwaa", Imf::DWAA_COMPRESSION, false}};
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.kind);
     const std::string name = std::string(k.kind) + ".exr";
     Render(folder, name, {"--compression", k.kind});
     const ExrPicture picture = ReadGood(folder, name);
     EXPECT_EQ(picture.compression, k.compression);
+    EXPECT_EQ(picture.lineOrder, Imf::INCREASING_Y);  // top row first, whoever compressed it
     ASSERT_EQ(picture.pixels.size(), exact.pixels.size());
     if (k.lossless) {
       EXPECT_EQ(picture.pixels, exact.pixels);

@@ -97,6 +97,15 @@ TEST_P(EndingSignalTest, InTheMiddleOfABandedRenderRemovesTheTemporaryFile) {
   EXPECT_EQ(folder.Read("f_0.png"), "earlier");
 }
 
+// OpenEXR's blocks: the signal comes while every thread renders and compresses them beside
+// the writer.
+TEST_P(EndingSignalTest, InTheMiddleOfAnOpenExrOfBlocksRemovesTheTemporaryFile) {
+  std::ofstream(folder / "old.exr") << "earlier";
+  SignalInTheMiddleOfAWrite({"render", "--width", "4100", "--height", "1100", "--out", "old.exr"});
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(folder.Read("old.exr"), "earlier");
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
                          [](const ::testing::TestParamInfo<int>& row) {
