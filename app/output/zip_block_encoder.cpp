@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "app/output/zip_split.h"
+
 namespace lumatide_host {
 
 static_assert(std::endian::native == std::endian::little,
@@ -14,12 +16,13 @@ static_assert(std::endian::native == std::endian::little,
 
 ZipBlockEncoder::ZipBlockEncoder(const std::vector<ExrChannel>& channels, bool half, int level,
                                  int width, int blockRows)
-    : channels(channels),
+    : channels(channels.size()),
       half(half),
       width(width),
       row(static_cast<std::size_t>(width)),
       split(std::make_unique_for_overwrite<std::uint8_t[]>(BlockBytes(blockRows))),
       predicted(std::make_unique_for_overwrite<std::uint8_t[]>(BlockBytes(blockRows))) {
+  for (const ExrChannel& c : channels) offsets.push_back(c.offset);
   compressor = libdeflate_alloc_compressor(level);
   if (!compressor) throw std::bad_alloc();
 }
@@ -27,33 +30,27 @@ ZipBlockEncoder::ZipBlockEncoder(const std::vector<ExrChannel>& channels, bool h
 ZipBlockEncoder::~ZipBlockEncoder() { libdeflate_free_compressor(compressor); }
 
 std::size_t ZipBlockEncoder::BlockBytes(int count) const {
-  return static_cast<std::size_t>(count) * static_cast<std::size_t>(width) * channels.size() *
+  return static_cast<std::size_t>(count) * static_cast<std::size_t>(width) * channels *
          (half ? sizeof(Imath::half) : sizeof(float));
 }
 
 void ZipBlockEncoder::Split(const ColorA* pixels, std::size_t offset, std::uint8_t* evens,
                             std::uint8_t* odds) const {
-  // A sample's bytes lie at an even offset, its two (or four) bytes split one (two) to a half.
+  if (!half) {
+    SplitFloatRow(pixels, width, offsets.data(), static_cast<int>(offsets.size()), offset / 2,
+                  evens, odds);
+    return;
+  }
+  // A sample's two bytes lie at an even offset: one to each half.
   std::size_t at = offset / 2;
-  for (const ExrChannel& c : channels) {
-    const char* sample = reinterpret_cast<const char*>(pixels) + c.offset;
-    if (half) {
-      for (int x = 0; x < width; ++x, sample += sizeof(ColorA), ++at) {
-        float value;
-        std::memcpy(&value, sample, sizeof value);
-        const std::uint16_t bits = Imath::half(value).bits();
-        evens[at] = static_cast<std::uint8_t>(bits);
-        odds[at] = static_cast<std::uint8_t>(bits >> 8);
-      }
-    } else {
-      for (int x = 0; x < width; ++x, sample += sizeof(ColorA), at += 2) {
-        std::uint32_t bits;
-        std::memcpy(&bits, sample, sizeof bits);
-        const auto low = static_cast<std::uint16_t>((bits & 0xFF) | (bits >> 8 & 0xFF00));
-        const auto high = static_cast<std::uint16_t>((bits >> 8 & 0xFF) | (bits >> 16 & 0xFF00));
-        std::memcpy(evens + at, &low, sizeof low);
-        std::memcpy(odds + at, &high, sizeof high);
-      }
+  for (const std::size_t channel : offsets) {
+    const char* sample = reinterpret_cast<const char*>(pixels) + channel;
+    for (int x = 0; x < width; ++x, sample += sizeof(ColorA), ++at) {
+      float value;
+      std::memcpy(&value, sample, sizeof value);
+      const std::uint16_t bits = Imath::half(value).bits();
+      evens[at] = static_cast<std::uint8_t>(bits);
+      odds[at] = static_cast<std::uint8_t>(bits >> 8);
     }
   }
 }
@@ -67,11 +64,7 @@ std::size_t ZipBlockEncoder::Encode(const PixelRows& rows, int first, int count,
     rows(first + y, 1, row.data());
     Split(row.data(), rowBytes * static_cast<std::size_t>(y), evens, odds);
   }
-  // The predictor: each byte as its difference from the one before, plus 128 (mod 256).
-  predicted[0] = evens[0];
-  for (std::size_t i = 1; i < size; ++i) {
-    predicted[i] = static_cast<std::uint8_t>(evens[i] - evens[i - 1] + 128);
-  }
+  PredictZipBytes(evens, size, predicted.get());
   // A stream no smaller than the samples is not kept: readers take a block of the samples'
   // own size as stored, and so it is, the halves joined again.
   const std::size_t deflated =

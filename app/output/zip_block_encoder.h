@@ -45,9 +45,10 @@ class ZipBlockEncoder {
   // to the first half, the odd ones to the second, each half in order.
   void Split(const ColorA* row, std::size_t offset, std::uint8_t* evens, std::uint8_t* odds) const;
 
-  std::vector<ExrChannel> channels;
+  std::size_t channels;
   bool half;
   int width;
+  std::vector<std::size_t> offsets;  // of each channel's float in a ColorA, in the file's order
   libdeflate_compressor* compressor = nullptr;
   std::vector<ColorA> row;
   // The block split, then predicted: written in full before they are read, never cleared.
