@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "standin/sample/sample_scene.h"
 #include "standin/sample/vector_math.h"
@@ -150,6 +151,7 @@ TEST_P(SampleSceneSilhouette, TheGrazingRayTouchesTheEdgeAndOneFurtherOutMisses)
   ExpectNear(hit.normal, c.edge, 3e-3f);
   EXPECT_NEAR(Dot(hit.normal, inside.direction), 0.0f, 3e-3f) << "facing sideways to the eye";
   EXPECT_NEAR(Length(hit.point), 1.0f, 1e-6f);
+  RecordProperty("distance_from_the_edge", std::to_string(Length(hit.point - c.edge)));
   EXPECT_FALSE(scene.Intersect(scene.RayAt(PixelX(c.x, side) + 1e-3f, PixelY(0, side)), hit));
 }
 
