@@ -1,5 +1,7 @@
 #include "app/commands/animate_command.h"
 
+#include <cstdint>
+
 #include "app/cli/exit_status.h"
 #include "app/output/frame_renderer.h"
 #include "app/options/options.h"
@@ -58,10 +60,16 @@ int AnimateCommand::Run() {
   std::string error;
   ImageFormat format;
   ImageFormatOf(pattern.PathOf(frames.first), format);
-  // One check of the first frame's path: the rest share its folder, or meet the same checks
-  // as they are written.
-  if (!standin::ReplacingFile::Check(pattern.PathOf(frames.first), error)) {
-    return Fail("animate", EXIT_RUNTIME, error);
+  // A frame number in the folder part gives every frame its own folder: each is checked, so a
+  // missing one stops the run before its first frame rather than part way. Otherwise the
+  // frames share the first one's folder, and each file meets the same checks as it is written.
+  const std::int64_t count = frames.Count();
+  const std::int64_t checked = pattern.NumberedFolders() ? count : 1;
+  for (std::int64_t i = 0; i < checked; ++i) {
+    if (!standin::ReplacingFile::Check(pattern.PathOf(static_cast<int>(frames.first + i)),
+                                       error)) {
+      return Fail("animate", EXIT_RUNTIME, error);
+    }
   }
 
   if (!render.CheckMemory(error)) return Fail("animate", EXIT_RUNTIME, error);
@@ -70,10 +78,11 @@ int AnimateCommand::Run() {
     return Fail("animate", status, error);
   }
   FrameRenderer renderer(render.Width(), render.Height(), render.Threads(), picture.Options());
-  Progress progress(frames.last - frames.first + 1, Progress::StyleFor(render.Quiet(), stderr),
-                    stderr);
+  Progress progress(count, Progress::StyleFor(render.Quiet(), stderr), stderr);
   progress.Start();
-  for (int f = frames.first; f <= frames.last; ++f) {
+  // Counted in 64 bits: an int counter would pass the last frame of int's range by wrapping.
+  for (std::int64_t i = 0; i < count; ++i) {
+    const int f = static_cast<int>(frames.first + i);
     const std::string path = pattern.PathOf(f);
     TimeTick t = 0;
     FrameTicks(f, texture.FramesPerSecond(), t);  // in range: Check saw to it

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "standin/base/file_kind.h"
 #include "standin/base/printable_text.h"
 
 namespace lumatide_host {
@@ -59,14 +60,18 @@ bool FontFace::Open(const std::string& path, std::string& error) {
     error = "the font engine cannot be started";
     return false;
   }
+  // Only a regular file goes to FreeType, which would wait for ever on a pipe with no writer.
+  struct stat info {};
+  const bool found = stat(path.c_str(), &info) == 0;
+  if (!found || !S_ISREG(info.st_mode)) {
+    error = "cannot open the font file " + standin::QuotedName(path) + ": " +
+            (found ? standin::NotAFile(info.st_mode) : std::strerror(errno));
+    return false;
+  }
   FT_Face opened = nullptr;
   if (const FT_Error failed = FT_New_Face(library, path.c_str(), 0, &opened)) {
-    struct stat info {};
-    const std::string why = stat(path.c_str(), &info) != 0 ? std::strerror(errno)
-                            : S_ISDIR(info.st_mode)        ? "it is a folder"
-                                                           : "FreeType cannot read it (error " +
-                                                                 std::to_string(failed) + ")";
-    error = "cannot open the font file " + standin::QuotedName(path) + ": " + why;
+    error = "cannot open the font file " + standin::QuotedName(path) +
+            ": FreeType cannot read it (error " + std::to_string(failed) + ")";
     return false;
   }
   if (!FT_IS_SCALABLE(opened)) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the texture options ask of the texture: parameter values and keys (--set, --key) and
 // sub-maps (--map), as parsed, before the plug-in is loaded.
+#include <cstdint>
 #include <string>
 
 #include "app/cli/time_text.h"
@@ -25,6 +26,8 @@ struct MapEdit {
 
 struct FrameRange {
   int first = 0, last = 0;
+  // In 64 bits: the whole range of int holds one frame more than int can count.
+  std::int64_t Count() const { return std::int64_t{last} - first + 1; }
 };
 
 }  // namespace lumatide_host

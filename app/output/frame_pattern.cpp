@@ -53,6 +53,11 @@ FramePattern FramePattern::Of(const std::string& text) {
   return pattern;
 }
 
+bool FramePattern::NumberedFolders() const {
+  // Either separator: Windows takes both, and elsewhere a needless check costs only time.
+  return suffix.find_first_of("/\\") != std::string::npos;
+}
+
 std::string FramePattern::PathOf(int frame) const {
   ++formed;
   std::string digits = std::to_string(frame < 0 ? -static_cast<long long>(frame) : frame);

@@ -14,6 +14,9 @@ class FramePattern {
   // The pattern of a text known to be good, such as a default.
   static FramePattern Of(const std::string& text);
   std::string PathOf(int frame) const;
+  // Whether the frame number is in the folder part of the path, so frames have folders of
+  // their own.
+  bool NumberedFolders() const;
   // How many names PathOf has formed: the cost of checking an animation's names before its
   // first frame, which must not grow with the range.
   std::size_t NamesFormed() const { return formed; }

@@ -30,13 +30,14 @@ Progress::Style Progress::StyleFor(bool quiet, std::FILE* out) {
   return isatty(fileno(out)) ? Style::BAR : Style::LINES;
 }
 
-Progress::Progress(int total, Style style, std::FILE* out)
+Progress::Progress(std::int64_t total, Style style, std::FILE* out)
     : total(total), style(style), out(out) {}
 
 void Progress::FrameDone(int frame, const std::string& path) {
   ++done;
   if (style == Style::LINES) {
-    std::fprintf(out, "frame %d (%d of %d): %s\n", frame, done, total,
+    std::fprintf(out, "frame %d (%lld of %lld): %s\n", frame, static_cast<long long>(done),
+                 static_cast<long long>(total),
                  standin::Printable(path).c_str());
     return;
   }
@@ -51,13 +52,13 @@ void Progress::DrawBar() {
   constexpr int WIDTH = 30;
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double rate = elapsed > 0.0 ? done / elapsed : 0.0;
-  const int filled = static_cast<int>(static_cast<long long>(done) * WIDTH / total);
+  const double rate = elapsed > 0.0 ? static_cast<double>(done) / elapsed : 0.0;
+  const int filled = static_cast<int>(done * WIDTH / total);
   std::string bar(static_cast<std::size_t>(filled), '#');
   bar.resize(WIDTH, '.');
-  const std::string left = rate > 0.0 ? Duration((total - done) / rate) : "?";
-  std::fprintf(out, "\r[%s] %d/%d frames  %.1f frames/s  %s left  ", bar.c_str(), done, total,
-               rate, left.c_str());
+  const std::string left = rate > 0.0 ? Duration(static_cast<double>(total - done) / rate) : "?";
+  std::fprintf(out, "\r[%s] %lld/%lld frames  %.1f frames/s  %s left  ", bar.c_str(),
+               static_cast<long long>(done), static_cast<long long>(total), rate, left.c_str());
   std::fflush(out);
 }
 

@@ -2,6 +2,7 @@
 // How far an animation has got: on a terminal a bar with frames done, rate and time left; else
 // a plain line per frame; nothing when quiet.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -13,7 +14,8 @@ class Progress {
   // BAR when out is a terminal, LINES otherwise, QUIET when quiet.
   static Style StyleFor(bool quiet, std::FILE* out);
 
-  Progress(int total, Style style, std::FILE* out);
+  // total in 64 bits: a range of int frames may hold 2^32 of them.
+  Progress(std::int64_t total, Style style, std::FILE* out);
   // Shows the empty bar, so a run says at once that it has started.
   void Start();
   void FrameDone(int frame, const std::string& path);
@@ -23,8 +25,8 @@ class Progress {
  private:
   void DrawBar();
 
-  int total;
-  int done = 0;
+  std::int64_t total;
+  std::int64_t done = 0;
   Style style;
   std::FILE* out;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();

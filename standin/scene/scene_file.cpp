@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "host/class_desc.h"
+#include "standin/base/file_kind.h"
 #include "standin/files/chunk_reader.h"
 #include "standin/files/chunk_writer.h"
 #include "standin/objects/class_registry.h"
@@ -129,13 +130,6 @@ constexpr int O_NONBLOCK = 0;
 #ifndef O_NOCTTY
 constexpr int O_NOCTTY = 0;
 #endif
-
-const char* NotAFile(mode_t mode) {
-  if (S_ISDIR(mode)) return "it is a folder, not a file";
-  if (S_ISFIFO(mode)) return "it is a pipe, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
-  return "it is not a regular file";
-}
 
 class FileDescriptor {
  public:

@@ -1,11 +1,13 @@
 // lumatide-host animate end to end: one file per frame, each the texture at its frame's time.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/app/exr_picture.h"
+#include "support/case_name.h"
 #include "support/child_process.h"
 #include "support/png_picture.h"
 #include "support/temp_folder.h"
@@ -65,4 +67,34 @@ TEST(Animate, QuietPrintsNothingAndPercentSignsStayLiteral) {
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"100%_3.png", "100%_4.png"}));
   EXPECT_EQ(ReadPng(folder / "100%_3.png").width, 4);
 }
+
+// The ends of int's range: the run stops at the last frame rather than wrapping past it.
+struct RangeEnd {
+  const char* name;
+  const char* frames;
+  std::vector<std::string> files;
+};
+
+void PrintTo(const RangeEnd& c, std::ostream* os) { *os << c.name; }
+
+class AnimateRangeEnd : public ::testing::TestWithParam<RangeEnd> {};
+
+TEST_P(AnimateRangeEnd, WritesTheRangeAndStops) {
+  TempFolder folder;
+  ChildProcess child(HostArgs({"animate", "-s", "1", "-q", "--fps", "4800", "--frames",
+                               GetParam().frames, "-o", "x%d.png"}),
+                     folder.Path());
+  const ProcessRun run = child.Wait(std::chrono::seconds(20));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Files(), GetParam().files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnimateRangeEnd,
+    ::testing::Values(
+        RangeEnd{"last_frame_of_int", "2147483647..2147483647", {"x2147483647.png"}},
+        RangeEnd{"two_last_frames_of_int", "2147483646..2147483647",
+                 {"x2147483646.png", "x2147483647.png"}},
+        RangeEnd{"first_frame_of_int", "-2147483648..-2147483648", {"x-2147483648.png"}}),
+    CaseName());
 }  // namespace

@@ -52,6 +52,7 @@ class BadInputTest : public ::testing::TestWithParam<BadInput> {
     Write(folder / "keep.png", "an earlier picture");
     Write(folder / "fake.DLT", "not a library");
     ASSERT_EQ(mkdir((folder / "folder.png").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((folder / "frames_0").c_str(), 0755), 0);  // no frames_1 beside it
     Write(folder / "not_a_scene.lts", "not a scene");
     Write(folder / "empty.lts", "");
     Write(folder / "version_7.lts", std::string("LTSCENE\x1A\x07\0\0\0", 12));
@@ -151,10 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"plugin_is_a_folder", {"preview", "--plugin", "folder.png"}, 1, "not a file"},
         BadInput{"pattern_missing_folder", {"animate", "--frames", "1..2", "--out", "no/f_%d.png"}, 1,
                  "no folder 'no'"},
+        BadInput{"pattern_missing_folder_of_a_later_frame",
+                 {"animate", "--frames", "0..1", "--size", "1", "--out", "frames_%d/f.png"}, 1,
+                 "cannot write 'frames_1/f.png': there is no folder 'frames_1'"},
         BadInput{"preview_missing_plugin", {"preview", "--plugin", "nowhere.DLT"}, 1, "No such file or directory"},
         BadInput{"panel_font_missing", {"panel", "--font", "nowhere.ttf"}, 1,
                  "cannot open the font file 'nowhere.ttf'"},
         BadInput{"panel_font_not_a_font", {"panel", "--font", "."}, 1, "cannot open the font file '.'"},
+        BadInput{"panel_font_is_a_pipe", {"panel", "--font", "pipe.lts"}, 1,
+                 "cannot open the font file 'pipe.lts': it is a pipe, not a file"},
         BadInput{"panel_missing_folder", {"panel", "--out", "missing/panel.png"}, 1, "no folder 'missing'"},
         BadInput{"panel_plugin_missing", {"panel", "--plugin", "nowhere.DLT"}, 1, "No such file or directory"},
         BadInput{"scene_wrong_magic", {"render", "--scene", "not_a_scene.lts"}, 1,
