@@ -79,8 +79,9 @@ std::vector<ExrChannel> ExrChannels(standin::RenderChannel channel) {
           {"R", offsetof(ColorA, r)}};
 }
 
-// Rows a worker may have made ahead of the writer: two of ZIP's blocks, 32 of ZIPS'.
-constexpr int ROWS_AHEAD = 32;
+// Rows a worker may have made ahead of the writer, within the budget: eight of ZIP's blocks,
+// 128 of ZIPS'.
+constexpr int ROWS_AHEAD = 128;
 
 // A block's bytes, from its encoder to the file.
 struct BlockBytes {
@@ -159,16 +160,21 @@ bool WriteExrBlocks(standin::ReplacingFile& file, const std::string& path,
   if (!out.Start(width, height, names, options.half, options.compression, error)) return false;
   const int blockRows = out.ChunkRows(), blocks = (height + blockRows - 1) / blockRows;
   // Each worker holds a rendered row and a block twice (split, predicted); each slot a block.
-  // The slots let the others go on past a block that takes longer (or a thread the system
-  // holds back) by ROWS_AHEAD rows a worker, however few rows a block has.
+  // The slots let the others go on past a block that takes longer, or a thread the system holds
+  // back, by up to ROWS_AHEAD rows a worker: two blocks a worker at the least, more as the
+  // budget allows.
   const std::uint64_t block = static_cast<std::uint64_t>(width) * blockRows * channels.size() *
                               (options.half ? sizeof(Imath::half) : sizeof(float));
   const std::uint64_t worker = 2 * block + static_cast<std::uint64_t>(width) * sizeof(ColorA);
-  const int ahead = std::max(1, ROWS_AHEAD / blockRows);
   const int workers = static_cast<int>(
-      std::clamp<std::uint64_t>(budget / (worker + ahead * block), 1,
+      std::clamp<std::uint64_t>(budget / (worker + 2 * block), 1,
                                 static_cast<std::uint64_t>(std::min(threads, blocks))));
-  const int slots = std::min(blocks, ahead * workers);
+  const std::uint64_t ahead = static_cast<std::uint64_t>(std::max(2, ROWS_AHEAD / blockRows));
+  const std::uint64_t fit = (budget - std::min<std::uint64_t>(budget, workers * worker)) / block;
+  const int slots = static_cast<int>(std::min<std::uint64_t>(
+      static_cast<std::uint64_t>(blocks),
+      std::clamp<std::uint64_t>(fit, 2 * static_cast<std::uint64_t>(workers),
+                                ahead * static_cast<std::uint64_t>(workers))));
   std::vector<std::unique_ptr<ZipBlockEncoder>> encoders;
   std::vector<BlockBytes> made(static_cast<std::size_t>(slots));
   try {
