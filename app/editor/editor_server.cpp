@@ -15,7 +15,6 @@
 namespace lumatide_host {
 
 namespace {
-constexpr const char* COOKIE = "lumatide_token";
 // How often an idle event stream looks whether its tab is still there.
 constexpr auto STREAM_CHECK = std::chrono::milliseconds(500);
 
@@ -237,7 +236,8 @@ httplib::Server::HandlerResponse EditorServer::Admit(const httplib::Request& req
       return Result::Handled;
     }
   }
-  const bool byCookie = SameSecret(CookieValue(request.get_header_value("Cookie"), COOKIE), token);
+  const bool byCookie =
+      SameSecret(CookieValue(request.get_header_value("Cookie"), CookieName()), token);
   const bool byQuery = request.method == "GET" && request.path == "/" &&
                        SameSecret(request.get_param_value("token"), token);
   if (!byCookie && !byQuery) {
@@ -264,7 +264,7 @@ void EditorServer::Page(const httplib::Request& request, httplib::Response& resp
   if (request.has_param("token")) {
     // The token moves into the cookie, and out of the address bar and the history.
     response.set_header("Set-Cookie",
-                        std::string(COOKIE) + "=" + token + "; HttpOnly; SameSite=Strict; Path=/");
+                        CookieName() + "=" + token + "; HttpOnly; SameSite=Strict; Path=/");
     response.set_redirect("/", 303);
     return;
   }

@@ -6,7 +6,8 @@
 // of their own: a burst of changes that outruns it gets a picture of its latest state only.
 //
 // Every request needs the session's token: as ?token= on the first load, which sets an
-// HttpOnly, SameSite=Strict cookie, and the cookie after that. The Host header must name this
+// HttpOnly, SameSite=Strict cookie named for the port, since a browser shares cookies across
+// ports and a second editor's would replace the first's; and the cookie after that. The Host header must name this
 // server by 127.0.0.1 or localhost and its port, and an Origin, if sent, must be this server;
 // so other sites and rebound names get nothing. Bodies beyond MAX_REQUEST_BODY are refused
 // before they are read.
@@ -48,6 +49,7 @@ class EditorServer {
 
   int Port() const { return port; }
   const std::string& Token() const { return token; }
+  std::string CookieName() const { return "lumatide_token_" + std::to_string(port); }
   // What the user opens: http://127.0.0.1:PORT/?token=TOKEN
   std::string Url() const;
 

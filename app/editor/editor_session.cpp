@@ -36,16 +36,29 @@ json RgbJson(DWORD packed) {
   return json::array({packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF});
 }
 
+// A whole number of JSON from lo to hi. Numbers arrive as either kind of integer; one too
+// large for long long is out of range rather than wrapped to a negative.
+std::optional<long long> WholeIn(const json& n, long long lo, long long hi) {
+  if (n.is_number_unsigned()) {
+    const auto u = n.get<unsigned long long>();
+    if (hi < 0 || u > static_cast<unsigned long long>(hi)) return std::nullopt;
+    return static_cast<long long>(u) < lo ? std::nullopt
+                                          : std::optional<long long>(static_cast<long long>(u));
+  }
+  const auto v = n.get<long long>();
+  if (v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
 // A color as [r, g, b] with whole channels 0 to 255, packed as the swatches keep it.
 std::optional<DWORD> Packed(const json& color) {
   if (!color.is_array() || color.size() != 3) return std::nullopt;
   DWORD packed = 0;
   for (int i = 0; i < 3; ++i) {
     const json& c = color[static_cast<std::size_t>(i)];
-    if (!c.is_number_integer()) return std::nullopt;
-    const auto v = c.get<long long>();
-    if (v < 0 || v > 255) return std::nullopt;
-    packed |= static_cast<DWORD>(v) << (8 * i);
+    const auto v = c.is_number_integer() ? WholeIn(c, 0, 255) : std::nullopt;
+    if (!v) return std::nullopt;
+    packed |= static_cast<DWORD>(*v) << (8 * i);
   }
   return packed;
 }
@@ -154,15 +167,16 @@ std::string EditorSession::SetTime(const json& request) {
   if (request.contains("time") && !time) return "\"time\" must be a whole number of ticks";
   if (request.contains("animate") && !animate) return "\"animate\" must be true or false";
   if (time) {
-    const auto t = time->get<long long>();
-    if (t < std::numeric_limits<TimeTick>::min() || t > std::numeric_limits<TimeTick>::max()) {
+    const auto t = WholeIn(*time, std::numeric_limits<TimeTick>::min(),
+                           std::numeric_limits<TimeTick>::max());
+    if (!t) {
       return "\"time\" must lie on the host's time line, " +
              std::to_string(std::numeric_limits<TimeTick>::min()) + " to " +
              std::to_string(std::numeric_limits<TimeTick>::max()) + " ticks";
     }
     if (standin::UndoStack::Instance().OpenHolds() > 0)
       return "a gesture is under way: finish it first";
-    editor.SetCurrentTime(static_cast<TimeTick>(t));
+    editor.SetCurrentTime(static_cast<TimeTick>(*t));
   }
   if (animate) SetAnimateMode(animate->get<bool>());
   // The panel follows the time at its next paint.
@@ -261,7 +275,7 @@ std::string EditorSession::Choose(const json& edit) {
   const json* slot = Member(edit, "slot", json::value_t::number_integer);
   const json* kind = Member(edit, "map", json::value_t::string);
   if (!slot) return "\"slot\" must be the slot a map button offered";
-  if (!offered || slot->get<long long>() != *offered) {
+  if (!offered || !WholeIn(*slot, *offered, *offered)) {
     return "no map button offered slot " + slot->dump() + ": click the button first";
   }
   std::string choices;
@@ -290,12 +304,13 @@ HWND EditorSession::Page(const json& edit, std::string& error) const {
     error = "\"page\" must be a page number";
     return nullptr;
   }
-  const auto index = page->get<long long>();
-  if (index < 0 || index >= static_cast<long long>(editor.RollupPages().size())) {
-    error = "no page " + std::to_string(index);
+  const auto pages = static_cast<long long>(editor.RollupPages().size());
+  const auto index = WholeIn(*page, 0, pages - 1);
+  if (!index) {
+    error = "no page " + page->dump() + ": the pages are 0 to " + std::to_string(pages - 1);
     return nullptr;
   }
-  return editor.RollupPages()[static_cast<std::size_t>(index)].window;
+  return editor.RollupPages()[static_cast<std::size_t>(*index)].window;
 }
 
 std::string EditorSession::Apply(const json& edit, json& offer) {
@@ -309,11 +324,10 @@ std::string EditorSession::Apply(const json& edit, json& offer) {
   const json* gesture = Member(edit, "gesture", json::value_t::string);
   if (!id) return "\"control\" must be a control id";
   if (!gesture) return "\"gesture\" must be a text";
-  const auto controlId = id->get<long long>();
-  HWND control = controlId >= 0 && controlId <= 0xFFFF
-                     ? standin::WindowSystem::Instance().Child(page, static_cast<int>(controlId))
-                     : nullptr;
-  if (!control) return "no control " + std::to_string(controlId) + " on that page";
+  const auto controlId = WholeIn(*id, 0, 0xFFFF);
+  if (!controlId) return "\"control\" must be a control id from 0 to 65535, not " + id->dump();
+  HWND control = standin::WindowSystem::Instance().Child(page, static_cast<int>(*controlId));
+  if (!control) return "no control " + id->dump() + " on that page";
   const std::string& g = gesture->get_ref<const std::string&>();
 
   standin::PanelGesture made;
@@ -324,12 +338,12 @@ std::string EditorSession::Apply(const json& edit, json& offer) {
     } else if (g == "drag") {
       const json* steps = Member(edit, "steps", json::value_t::number_integer);
       if (!steps) return "\"steps\" must be a whole number";
-      const auto n = steps->get<long long>();
-      if (n < -MAX_DRAG_STEPS || n > MAX_DRAG_STEPS) {
+      const auto n = WholeIn(*steps, -MAX_DRAG_STEPS, MAX_DRAG_STEPS);
+      if (!n) {
         return "\"steps\" must be within -" + std::to_string(MAX_DRAG_STEPS) + " and " +
                std::to_string(MAX_DRAG_STEPS);
       }
-      made = standin::PanelGesture::Drag(static_cast<int>(n));
+      made = standin::PanelGesture::Drag(static_cast<int>(*n));
     } else if (g == "release") {
       const json* keep = Member(edit, "keep", json::value_t::boolean);
       made = standin::PanelGesture::Release(keep ? keep->get<bool>() : true);
@@ -358,11 +372,11 @@ std::string EditorSession::Apply(const json& edit, json& offer) {
   } else if (kind == standin::ControlKind::BUTTON && g == "click") {
     made = standin::PanelGesture::Click();
   } else {
-    return "control " + std::to_string(controlId) + " takes no \"" + g + "\"";
+    return "control " + std::to_string(*controlId) + " takes no \"" + g + "\"";
   }
   const std::size_t offers = editor.OfferedSlots().size();
   const bool taken =
-      standin::MakeGesture(page, static_cast<int>(controlId), made) == standin::GestureResult::MADE;
+      standin::MakeGesture(page, static_cast<int>(*controlId), made) == standin::GestureResult::MADE;
   if (kind == standin::ControlKind::SPINNER && !taken) {
     if (made.kind == standin::PanelGesture::TEXT)
       return "not a number: the field shows the value again";

@@ -17,15 +17,14 @@ bool FileInFolder(const std::string& folder, const std::string& name, std::strin
     error = "give a file name, not " + quoted;
     return false;
   }
-  for (const unsigned char c : name) {
-    if (c == '/') {
-      error = quoted + " is a path: give only a file name, for a file in the editor's folder";
-      return false;
-    }
-    if (c < 0x20 || c == 0x7F) {
-      error = quoted + " holds a control character";
-      return false;
-    }
+  if (name.find('/') != std::string::npos) {
+    error = quoted + " is a path: give only a file name, for a file in the editor's folder";
+    return false;
+  }
+  // The terminal's rule: what it would escape in a message has no place in a file name.
+  if (!standin::IsPrintable(name)) {
+    error = quoted + " holds a control character";
+    return false;
   }
   if (name.size() > NAME_MAX) {
     error = "the name is longer than " + std::to_string(NAME_MAX) + " bytes";

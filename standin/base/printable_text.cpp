@@ -30,7 +30,9 @@ std::size_t PrintableSequence(std::string_view text, std::size_t i) {
   const bool wellFormed =
       code >= least[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
   const bool c1Control = code >= 0x80 && code <= 0x9F;
-  return wellFormed && !c1Control ? length : 0;
+  // These reorder what follows them on the screen.
+  const bool bidiControl = (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+  return wellFormed && !c1Control && !bidiControl ? length : 0;
 }
 }  // namespace
 
@@ -50,6 +52,15 @@ std::string Printable(std::string_view text) {
     shown += HEX[b & 0xF];
   }
   return shown;
+}
+
+bool IsPrintable(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = PrintableSequence(text, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
 }
 
 std::string QuotedName(std::string_view text) {

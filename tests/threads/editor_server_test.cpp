@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -68,7 +69,7 @@ class EditorServerTest : public ::testing::Test {
   }
 
   httplib::Headers WithCookie(httplib::Headers headers = {}) const {
-    headers.emplace("Cookie", "lumatide_token=" + server.Token());
+    headers.emplace("Cookie", server.CookieName() + "=" + server.Token());
     return headers;
   }
   json State() {
@@ -104,6 +105,7 @@ struct Refusal {
   httplib::Headers headers;
   json edit;  // a POST with this body; null: a GET
   int status;
+  const char* says = "";  // part of the answer, where the reason matters
 };
 void PrintTo(const Refusal& r, std::ostream* out) {
   *out << r.name;
@@ -130,6 +132,7 @@ TEST_P(EditorRefusal, AnswersWithItsStatusAndChangesNothing) {
   ASSERT_TRUE(response);
   EXPECT_EQ(response->status, r.status) << response->body;
   EXPECT_FALSE(response->body.empty());
+  EXPECT_NE(response->body.find(r.says), std::string::npos) << response->body;
   EXPECT_EQ(State(), before);
 }
 
@@ -218,12 +221,29 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"nothing_to_undo", "/api/undo", true, {}, json::object(), 400},
         Refusal{"nothing_to_redo", "/api/redo", true, {}, json::object(), 400},
         Refusal{"time_not_a_number", "/api/time", true, {}, {{"time", "soon"}}, 400},
+        Refusal{"time_of_the_largest_unsigned", "/api/time", true, {},
+                {{"time", UINT64_MAX}}, 400, "must lie on the host's time line"},
+        Refusal{"page_of_the_largest_unsigned", "/api/edit", true, {},
+                {{"page", UINT64_MAX}, {"control", -99}, {"gesture", "press"}}, 400,
+                "no page 18446744073709551615: the pages are 0 to"},
+        Refusal{"control_of_the_largest_unsigned", "/api/edit", true, {},
+                {{"page", -99}, {"control", UINT64_MAX}, {"gesture", "press"}}, 400,
+                "from 0 to 65535, not 18446744073709551615"},
+        Refusal{"steps_of_the_largest_unsigned", "/api/edit", true, {},
+                {{"page", -99}, {"control", -99}, {"gesture", "drag"}, {"steps", UINT64_MAX}}, 400,
+                "\"steps\" must be within"},
         Refusal{"time_beyond_the_time_line", "/api/time", true, {}, {{"time", 1LL << 31}}, 400},
         Refusal{"animate_not_a_truth", "/api/time", true, {}, {{"animate", 1}}, 400},
         Refusal{"sample_of_an_unknown_object", "/api/sample", true, {}, {{"object", "teapot"}}, 400},
         Refusal{"sample_object_not_a_name", "/api/sample", true, {}, {{"object", 2}}, 400},
         Refusal{"sample_malformed_json", "/api/sample", true, {}, "{\"object\":", 400},
         Refusal{"save_without_a_name", "/api/save", true, {}, json::object(), 400},
+        Refusal{"export_name_with_a_c1_control", "/api/export", true, {},
+                {{"name", "a\xc2\x9b" "31m.png"}}, 400, "holds a control character"},
+        Refusal{"save_name_with_a_bidi_override", "/api/save", true, {},
+                {{"name", "a\xe2\x80\xaesttl.lts"}}, 400, "holds a control character"},
+        Refusal{"export_name_with_a_bidi_isolate", "/api/export", true, {},
+                {{"name", "a\xe2\x81\xa6" "b.png"}}, 400, "holds a control character"},
         Refusal{"export_of_another_format", "/api/export", true, {}, {{"name", "a.tif"}}, 400},
         Refusal{"bitmap_without_a_number", "/api/bitmap?id=banner", true, {}, nullptr, 400},
         Refusal{"bitmap_the_plugin_lacks", "/api/bitmap?id=999", true, {}, nullptr, 404}),
@@ -249,7 +269,7 @@ TEST_P(EditorWrongToken, IsRefusedAndGivesNoCookie) {
   char& changed = w.lastByte ? wrong.back() : wrong.front();
   changed = changed == 'A' ? 'B' : 'A';
   const httplib::Result response =
-      w.inCookie ? client->Get("/api/state", {{"Cookie", "lumatide_token=" + wrong}})
+      w.inCookie ? client->Get("/api/state", {{"Cookie", server.CookieName() + "=" + wrong}})
                  : client->Get("/?token=" + wrong);
   ASSERT_TRUE(response);
   EXPECT_EQ(response->status, 403) << response->body;
@@ -269,12 +289,19 @@ TEST_F(EditorServerTest, FirstLoadMovesTheTokenIntoAStrictHttpOnlyCookie) {
   EXPECT_EQ(first->status, 303);
   EXPECT_EQ(first->get_header_value("Location"), "/");
   EXPECT_EQ(first->get_header_value("Set-Cookie"),
-            "lumatide_token=" + server.Token() + "; HttpOnly; SameSite=Strict; Path=/");
+            "lumatide_token_" + std::to_string(server.Port()) + "=" + server.Token() +
+                "; HttpOnly; SameSite=Strict; Path=/");
   const auto page =
       client->Get("/", WithCookie({{"Host", "localhost:" + std::to_string(server.Port())}}));
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
   EXPECT_NE(page->body.find("/api/events"), std::string::npos);
+  // A browser sends the cookies of every editor it has open, on any port: each finds its own.
+  const auto beside = client->Get(
+      "/api/state",
+      {{"Cookie", "lumatide_token_1=another; " + server.CookieName() + "=" + server.Token()}});
+  ASSERT_TRUE(beside);
+  EXPECT_EQ(beside->status, 200);
   // 32 random bytes, URL-safe.
   EXPECT_EQ(server.Token().size(), 43u);
   EXPECT_EQ(server.Token().find_first_not_of(
@@ -295,7 +322,7 @@ TEST_F(EditorServerTest, RefusesAnOversizedBodyOnItsHeaderAlone) {
   ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   const std::string request =
       "POST /api/edit HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) +
-      "\r\nCookie: lumatide_token=" + server.Token() +
+      "\r\nCookie: " + server.CookieName() + "=" + server.Token() +
       "\r\nContent-Type: application/json\r\nContent-Length: 1000000000\r\n\r\n";
   ASSERT_EQ(send(s, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
   char answer[256] = {};
