@@ -14,7 +14,8 @@ class HOST_API Hold {
  public:
   // Opens a hold; a hold opened while one is open nests inside it.
   void Begin();
-  // Closes the innermost hold; an outermost one becomes one undo entry named name.
+  // Closes the innermost hold: a nested one becomes part of the hold around it, an outermost
+  // one that recorded anything one undo entry named name.
   void Accept(const char* name);
   // Closes the innermost hold and undoes what was recorded in it.
   void Cancel();

@@ -16,23 +16,37 @@ void UndoStack::Begin() { holds.emplace_back(); }
 
 void UndoStack::Accept(const char* name) {
   if (holds.empty()) return;
+  if (holds.size() > 1) {
+    // A hold inside an open one is part of its gesture: its records join the enclosing hold,
+    // and only the outermost Accept makes the entry.
+    Records& outer = holds[holds.size() - 2];
+    try {
+      outer.reserve(outer.size() + holds.back().size());
+    } catch (const std::bad_alloc&) {
+      // The inner hold still ends, though what it recorded cannot be undone.
+      holds.pop_back();
+      throw;
+    }
+    Records inner = std::move(holds.back());
+    holds.pop_back();
+    for (auto& r : inner) holds.back().push_back(std::move(r));
+    return;
+  }
+  if (holds.back().empty()) {
+    // A gesture that changed nothing (a click without a drag) leaves no entry.
+    holds.pop_back();
+    return;
+  }
   Entry entry;
   try {
-    // Everything the entry needs is allocated before any record moves.
-    std::size_t count = 0;
-    for (const Records& hold : holds) count += hold.size();
     entry.name = name ? name : "";
-    entry.records.reserve(count);
     MakeRoomForOne(done);
   } catch (const std::bad_alloc&) {
     // The gesture still ends, though it cannot be undone.
     holds.pop_back();
     throw;
   }
-  for (Records& hold : holds) {
-    for (auto& r : hold) entry.records.push_back(std::move(r));
-    hold.clear();
-  }
+  entry.records = std::move(holds.back());
   holds.pop_back();
   done.push_back(std::move(entry));
   undone.clear();

@@ -1,12 +1,11 @@
 #pragma once
 // The host's undo: the holds that theHold opens and the entries they leave.
 //
-// Holds nest. Accept closes the innermost hold and keeps, as one new entry under its name,
-// everything recorded since the outermost open hold began; the holds around it stay open
-// and go on recording from there. A nested Accept therefore gives its own entry (a complete
-// color pick inside a swatch press is one entry, the press's end another), and the entries
-// stay in the order the changes were made, so undoing them in turn restores each state
-// exactly. Cancel closes the innermost hold and restores its records, newest first.
+// Holds nest, and a gesture is one entry: Accept of a hold begun inside an open one moves its
+// records into the enclosing hold and makes no entry; only the outermost Accept keeps what
+// was recorded, as one entry under its own name, and a hold that recorded nothing leaves
+// none (so every entry visibly undoes). Cancel closes the innermost hold and restores its
+// records, newest first.
 #include <memory>
 #include <optional>
 #include <string>

@@ -108,19 +108,17 @@ test("a typed value beyond the limits is clamped as the host's spinner clamps it
   await expect(field).toHaveValue("0.000");
 });
 
-test("a color pick sets the swatch, and undo and redo go by its entries",
+test("a color pick is one undo entry, and one undo restores the color",
      async ({ editorPage: page }) => {
   const swatch = control(page, 1133);
   await swatch.fill("#102030");
   await expect.poll(async () => stateControl(await state(page), 1133).color).toEqual([16, 32, 48]);
   await expect(page.locator("#undo")).toHaveText("Undo Color Change");
-  expect((await state(page)).undo).toEqual(["Parameter Change", "Color Change"]);
+  expect((await state(page)).undo).toEqual(["Color Change"]);
   await page.locator("#undo").click();
   await expect(page.locator("#redo")).toHaveText("Redo Color Change");
-  await expect(page.locator("#undo")).toHaveText("Undo Parameter Change");
-  await page.locator("#undo").click();
   await expect(swatch).toHaveValue("#cc33b2");
-  await page.locator("#redo").click();
+  await expect(page.locator("#undo")).toBeDisabled();
   await page.locator("#redo").click();
   await expect(swatch).toHaveValue("#102030");
 });

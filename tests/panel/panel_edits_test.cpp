@@ -210,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {1.5f, 0.1f, 2.0f, 0.0f}, DEFAULT_SWATCHES, {PARAMETER_CHANGE}, 1},
         GestureCase{"TypedAboveTheMaximumIsKeptWithin", Gesture::TYPED_ABOVE_MAXIMUM,
                     {100.0f, 0.1f, 2.0f, 0.1f}, DEFAULT_SWATCHES, {PARAMETER_CHANGE}, 1},
-        GestureCase{"ColorPickLeavesTwoEntries", Gesture::COLOR_PICK, DEFAULT_SPINNERS,
-                    {0x00405060, 0x000000FF}, {PARAMETER_CHANGE, COLOR_CHANGE}, 1},
+        GestureCase{"ColorPickIsOneEntryUnderThePresssName", Gesture::COLOR_PICK,
+                    DEFAULT_SPINNERS, {0x00405060, 0x000000FF}, {COLOR_CHANGE}, 1},
         GestureCase{"ColorDroppedWithoutPress", Gesture::COLOR_DROPPED, DEFAULT_SPINNERS,
                     {0x00B233CC, 0x00336699}, {PARAMETER_CHANGE}, 1},
         GestureCase{"IntermediatePickWithoutPressIsNeitherHeldNorAnnounced",
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class IdOfNoParameter : public EditTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(IdOfNoParameter, OpensAHoldButChangesNothing) {
+TEST_P(IdOfNoParameter, OpensAHoldButChangesNothingAndLeavesNoEntry) {
   const auto id = static_cast<WORD>(GetParam());
   const Params before = BlockParams();
   const auto from = reinterpret_cast<LPARAM>(GetDlgItem(page, id));
@@ -233,10 +233,11 @@ TEST_P(IdOfNoParameter, OpensAHoldButChangesNothing) {
   }
   EXPECT_EQ(BlockParams(), before);
   EXPECT_THAT(listener->changes, IsEmpty()) << "no setter ran";
-  // The confirmation that follows still closes the hold and announces the edit.
+  // The confirmation that follows still closes the hold and announces the edit; the hold
+  // recorded nothing, so there is nothing to undo.
   EXPECT_EQ(SendMessageA(page, EDIT_CONFIRMED, MAKEWPARAM(id, 0), from), FALSE);
   EXPECT_EQ(UndoStack::Instance().OpenHolds(), 0);
-  EXPECT_THAT(UndoStack::Instance().EntryNames(), ElementsAre(PARAMETER_CHANGE));
+  EXPECT_THAT(UndoStack::Instance().EntryNames(), IsEmpty());
   EXPECT_EQ(editor->MaterialChangedCount(), 1);
   EXPECT_EQ(BlockParams(), before);
 }

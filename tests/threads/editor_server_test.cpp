@@ -469,10 +469,11 @@ TEST_F(EditorServerTest, UndoAndRedoGoByTheEntriesTheGesturesLeft) {
   gesture(swatch, {{"gesture", "press"}});
   gesture(swatch, {{"gesture", "pick"}, {"color", {1, 2, 3}}, {"complete", true}});
   const json picked = gesture(swatch, {{"gesture", "release"}, {"keep", true}});
-  EXPECT_EQ(picked["undo"], json({"Parameter Change", "Parameter Change", "Color Change"}));
+  // The complete pick's hold is part of the press's: one gesture, one entry.
+  EXPECT_EQ(picked["undo"], json({"Parameter Change", "Color Change"}));
   EXPECT_EQ(picked["redo"], json::array());
 
-  for (const char* expected : {"Color Change", "Parameter Change", "Parameter Change"}) {
+  for (const char* expected : {"Color Change", "Parameter Change"}) {
     const auto undone = post("/api/undo");
     ASSERT_TRUE(undone);
     ASSERT_EQ(undone->status, 200) << undone->body;
@@ -488,7 +489,7 @@ TEST_F(EditorServerTest, UndoAndRedoGoByTheEntriesTheGesturesLeft) {
   ASSERT_EQ(redone->status, 200) << redone->body;
   const json again = json::parse(redone->body);
   EXPECT_EQ(again["undo"], json({"Parameter Change"}));
-  EXPECT_EQ(again["redo"], json({"Parameter Change", "Color Change"}));
+  EXPECT_EQ(again["redo"], json({"Color Change"}));
   EXPECT_FLOAT_EQ(Control(again, "SpinnerControl")["value"].get<float>(),
                   spinner["value"].get<float>() + 4 * spinner["scale"].get<float>());
 }

@@ -97,8 +97,9 @@ TEST_F(UndoTest, RecordsOutsideAHoldAreFreedAtOnce) {
   EXPECT_EQ(stack.EntryNames(), Names{});
 }
 
-// A swatch press with intermediate picks, a complete pick in its own hold, then the release.
-TEST_F(UndoTest, ANestedAcceptGivesItsOwnEntryAndUndoStillRestoresExactly) {
+// A swatch press with intermediate picks, a complete pick in a hold of its own, then the
+// release: one gesture, so one entry, under the outermost hold's name.
+TEST_F(UndoTest, ANestedAcceptJoinsTheEnclosingHoldAndOnlyTheOutermostMakesAnEntry) {
   stack.Begin();  // the press
   Store(1);       // intermediate picks
   Store(2);
@@ -106,18 +107,41 @@ TEST_F(UndoTest, ANestedAcceptGivesItsOwnEntryAndUndoStillRestoresExactly) {
   Store(3);
   stack.Accept("Parameter Change");
   EXPECT_EQ(stack.OpenHolds(), 1) << "the press's hold stays open";
-  EXPECT_EQ(stack.EntryNames(), Names{"Parameter Change"});
+  EXPECT_EQ(stack.EntryNames(), Names{});
   stack.Accept("Color Change");
-  EXPECT_EQ(stack.EntryNames(), (Names{"Parameter Change", "Color Change"}));
+  EXPECT_EQ(stack.EntryNames(), Names{"Color Change"});
 
   EXPECT_EQ(stack.Undo(), "Color Change");
-  EXPECT_EQ(value, 3);
-  EXPECT_EQ(stack.Undo(), "Parameter Change");
-  EXPECT_EQ(value, 0) << "back to before the press";
-  EXPECT_EQ(stack.Redo(), "Parameter Change");
-  EXPECT_EQ(value, 3);
+  EXPECT_EQ(value, 0) << "the first undo goes back to before the press";
+  EXPECT_EQ(stack.Undo(), std::nullopt);
   EXPECT_EQ(stack.Redo(), "Color Change");
   EXPECT_EQ(value, 3);
+}
+
+TEST_F(UndoTest, CancellingTheOuterHoldUndoesWhatAnAcceptedInnerHoldRecorded) {
+  stack.Begin();
+  Store(1);
+  stack.Begin();
+  Store(2);
+  stack.Accept("Parameter Change");
+  stack.Cancel();
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(stack.OpenHolds(), 0);
+  EXPECT_EQ(stack.EntryNames(), Names{});
+}
+
+// A click on a spinner without a drag, a confirm that follows no change, a press and release
+// around a nested hold that stored nothing.
+TEST_F(UndoTest, AHoldThatRecordedNothingLeavesNoEntry) {
+  stack.Begin();
+  stack.Accept("Parameter Change");
+  stack.Begin();
+  stack.Begin();
+  stack.Accept("Parameter Change");
+  stack.Accept("Color Change");
+  EXPECT_EQ(stack.OpenHolds(), 0);
+  EXPECT_EQ(stack.EntryNames(), Names{});
+  EXPECT_EQ(stack.Undo(), std::nullopt);
 }
 
 TEST_F(UndoTest, ANestedCancelUndoesOnlyItsOwnRecords) {
@@ -196,9 +220,7 @@ TEST_F(UndoTest, StoresMadeWhileRestoringAreNotRecorded) {
   stack.Cancel();
   EXPECT_EQ(log, Names{"free 99"});
   stack.Accept("Outer");
-  log.clear();
-  EXPECT_EQ(stack.Undo(), "Outer");
-  EXPECT_TRUE(log.empty()) << "the outer hold recorded nothing";
+  EXPECT_EQ(stack.EntryNames(), Names{}) << "the outer hold recorded nothing";
 }
 
 TEST(TheHold, KeepsItsEntriesOnTheProcesssUndoStack) {
