@@ -12,7 +12,27 @@
 namespace standin {
 
 namespace {
-constexpr int CAUGHT[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ};
+// Every signal whose default action ends the process, but those of a fault in the process
+// itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGABRT, SIGTRAP): a process in that state
+// should do no more, and debuggers and sanitizers own them.
+constexpr int CAUGHT_FIXED[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGPIPE, SIGALRM,
+                                SIGUSR1, SIGUSR2,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+#ifdef SIGSTKFLT
+                                SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+                                SIGPWR,
+#endif
+                                SIGIO};
+
+// The fixed ones and every real-time signal the C library leaves to programs.
+sigset_t Caught() {
+  sigset_t caught;
+  sigemptyset(&caught);
+  for (int s : CAUGHT_FIXED) sigaddset(&caught, s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&caught, s);
+  return caught;
+}
 
 // Only async-signal-safe calls: unlink, sigaction, pthread_sigmask, raise, _exit.
 void OnSignal(int signal) {
@@ -33,9 +53,9 @@ void OnSignal(int signal) {
 void SignalCleanup::Install() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  for (int s : CAUGHT) sigaddset(&action.sa_mask, s);  // one cleanup at a time
-  for (int s : CAUGHT) {
+  action.sa_mask = Caught();  // one cleanup at a time
+  for (int s = 1; s < NSIG; ++s) {
+    if (sigismember(&action.sa_mask, s) != 1) continue;
     struct sigaction current {};
     if (sigaction(s, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
     sigaction(s, &action, nullptr);
@@ -43,9 +63,8 @@ void SignalCleanup::Install() {
 }
 
 int SignalCleanup::CreateTemporary(std::string& pattern, int& slot) {
-  sigset_t caught, before;
-  sigemptyset(&caught);
-  for (int s : CAUGHT) sigaddset(&caught, s);
+  const sigset_t caught = Caught();
+  sigset_t before;
   pthread_sigmask(SIG_BLOCK, &caught, &before);
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);
   const int created = errno;

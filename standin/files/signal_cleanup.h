@@ -14,8 +14,8 @@ namespace standin {
 
 class HOST_API SignalCleanup {
  public:
-  // From now on SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGXFSZ remove the remembered files and
-  // then end the process. A signal that was ignored when this runs stays ignored, as nohup
+  // From now on every signal whose default action ends the process, but for those of a
+  // fault in the process itself, removes the remembered files and then ends the process. A signal that was ignored when this runs stays ignored, as nohup
   // and shells that start background jobs expect.
   static void Install();
   // Creates a new file from pattern, whose last six characters are XXXXXX (mkstemp), and

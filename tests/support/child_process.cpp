@@ -27,7 +27,7 @@ const TempFolder& Capture() {
   if (out < 0 || err < 0 || chdir(folder.c_str()) != 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
     _exit(127);
   }
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGPIPE}) signal(s, SIG_DFL);
+  for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);  // those that cannot be set stay as they are
   for (int s : setup.ignoredSignals) signal(s, SIG_IGN);
   sigset_t none;
   sigemptyset(&none);

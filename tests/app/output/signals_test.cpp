@@ -107,8 +107,12 @@ TEST_P(EndingSignalTest, InTheMiddleOfAnOpenExrOfBlocksRemovesTheTemporaryFile) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
-                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+                                           SIGALRM, SIGPIPE, SIGXCPU, SIGRTMIN, SIGRTMAX),
                          [](const ::testing::TestParamInfo<int>& row) {
+                           // The real-time signals have no abbreviation of their own.
+                           if (row.param == SIGRTMIN) return std::string("RTMIN");
+                           if (row.param == SIGRTMAX) return std::string("RTMAX");
                            return std::string(sigabbrev_np(row.param));
                          });
 
