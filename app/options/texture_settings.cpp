@@ -194,6 +194,13 @@ bool TextureSettings::MakeSeamless(const std::vector<IParamBlock*>& blocks, std:
   }
   const char* iterNames[2] = {"UX Iter", "VY Iter"};
   const char* shownNames[2] = {"uxIter", "vyIter"};
+  // The iteration that fits a whole number of waves, at least one, into the picture's tiling:
+  // one wave spans 2 pi |iter| mapped units, and the picture `tiling` of them.
+  const auto fitted = [&](int axis, float iter, double& whole) {
+    const double cycles = std::fabs(tilings[axis]) / (TWO_PI * std::fabs(iter));
+    whole = std::max(1.0, std::nearbyint(cycles));
+    return static_cast<float>(std::copysign(std::fabs(tilings[axis]) / (TWO_PI * whole), iter));
+  };
   Found iters[2];
   // Every value is checked before any changes, so a refusal leaves the texture as it was.
   for (int axis = 0; axis < 2; ++axis) {
@@ -213,6 +220,15 @@ bool TextureSettings::MakeSeamless(const std::vector<IParamBlock*>& blocks, std:
                 " is 0, so the picture has no waves to fit";
         return false;
       }
+      // A tiling too small for any wave would round the iteration to 0, which paints nothing.
+      double whole = 0.0;
+      if (fitted(axis, iter, whole) == 0.0f) {
+        char tiling[32];
+        std::snprintf(tiling, sizeof tiling, "%g", tilings[axis]);
+        error = std::string("--seamless: ") + tilingNames[axis] + " is " + tiling +
+                ", too small for a wave: " + iterNames[axis] + " would be 0";
+        return false;
+      }
     }
   }
   for (int axis = 0; axis < 2; ++axis) {
@@ -223,11 +239,8 @@ bool TextureSettings::MakeSeamless(const std::vector<IParamBlock*>& blocks, std:
       float iter = 0.0f;
       Interval valid = FOREVER;
       at.block->GetValue(at.index, t, iter, valid);
-      // One wave spans 2 pi |iter| mapped units, and the picture `tiling` of them.
-      const double cycles = std::fabs(tilings[axis]) / (TWO_PI * std::fabs(iter));
-      const double whole = std::max(1.0, std::nearbyint(cycles));
-      const float snapped =
-          static_cast<float>(std::copysign(std::fabs(tilings[axis]) / (TWO_PI * whole), iter));
+      double whole = 0.0;
+      const float snapped = fitted(axis, iter, whole);
       if (snapped == iter) continue;
       if (keys) {
         at.block->SetKey(at.index, t, snapped);

@@ -105,7 +105,13 @@ bool WriteExr(standin::ReplacingFile& file, const std::string& path, const Pictu
     // the nearest half here, a band at a time, into a buffer of their own.
     std::vector<Imath::half> halves;
     if (options.half) {
-      halves.resize(static_cast<std::size_t>(width) * pixels.rows * channels.size());
+      try {
+        halves.resize(static_cast<std::size_t>(width) * pixels.rows * channels.size());
+      } catch (const std::bad_alloc&) {
+        error = "cannot write " + standin::QuotedName(path) +
+                ": not enough memory for its half floats";
+        return false;
+      }
     }
     FileStream stream(file, path);
     Imf::OutputFile out(stream, header);
@@ -136,7 +142,7 @@ bool WriteExr(standin::ReplacingFile& file, const std::string& path, const Pictu
       out.writePixels(rows);
     }
   } catch (const std::bad_alloc&) {
-    error = "cannot write " + standin::QuotedName(path) + ": not enough memory for its half floats";
+    error = "cannot write " + standin::QuotedName(path) + ": not enough memory";
     return false;
   } catch (const std::exception& e) {
     error = file.Failed() ? file.Error()

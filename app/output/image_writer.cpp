@@ -1,5 +1,8 @@
 #include "app/output/image_writer.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "app/output/exr_writer.h"
 #include "app/output/output_path.h"
 #include "app/output/png_image_writer.h"
@@ -21,9 +24,14 @@ bool ImageFormatOf(const std::string& path, ImageFormat& format) {
 }
 
 void BumpGradient(ColorA* pixels, std::size_t count, const PictureOptions& options) {
-  const float sy = options.normalYDown ? -options.bumpScale : options.bumpScale;
+  const double sx = options.bumpScale, sy = options.normalYDown ? -sx : sx;
   for (ColorA* p = pixels; p != pixels + count; ++p) {
-    *p = {p->r * options.bumpScale, p->g * sy, 1.0f, 1.0f};
+    const double gx = p->r * sx, gy = p->g * sy;
+    // A gradient beyond float's range keeps its direction: the vector is shortened as a whole.
+    const double beyond = std::fmax(std::fabs(gx), std::fabs(gy)) / FLT_MAX;
+    const double k = beyond > 1.0 ? beyond : 1.0;
+    *p = {static_cast<float>(gx / k), static_cast<float>(gy / k), static_cast<float>(1.0 / k),
+          1.0f};
   }
 }
 

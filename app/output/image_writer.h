@@ -9,7 +9,9 @@
 namespace lumatide_host {
 
 // The renderer's bump vectors (x, y, z) become, in place, the gradient the file holds: x and y
-// scaled by bumpScale, y negated when the picture's y axis points down, and 1 in place of z.
+// scaled by bumpScale, y negated when the picture's y axis points down, and 1 in place of z;
+// where a scaled gradient exceeds float's range, all three are divided alike until it fits,
+// so (-x, -y, z) still points along the surface's normal.
 void BumpGradient(ColorA* pixels, std::size_t count, const PictureOptions& options);
 
 // The format of path's extension, .png or .exr in any case; false if it has neither.

@@ -39,8 +39,9 @@ void PackedRowOf(const ColorA* p, int width, const PictureOptions& options, std:
         put(FrameBufferChannel(p->r, bits, srgb));
         break;
       case standin::RenderChannel::BUMP: {
-        const double nx = -p->r, ny = -p->g, length = std::sqrt(nx * nx + ny * ny + 1.0);
-        for (double n : {nx / length, ny / length, 1.0 / length}) {
+        const double nx = -p->r, ny = -p->g, nz = p->b;
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        for (double n : {nx / length, ny / length, nz / length}) {
           put(FrameBufferChannel(static_cast<float>(0.5 + 0.5 * n), bits));
         }
         break;

@@ -129,6 +129,28 @@ TEST(Channels, BumpIsTheWavesGradientRawInExrAndAsANormalInPng) {
   EXPECT_GT(largest, 2.0) << "the samples should reach the wave's steep parts";
 }
 
+// Scaled beyond float's range, the gradient keeps its direction, and so the normal its own.
+TEST(Channels, ABumpScaledPastFloatsRangeStillPointsTheNormalAlongTheGradient) {
+  TempFolder folder;
+  constexpr double SCALE = 3e38;
+  Render(folder, "bump.exr", {"--channel", "bump"});
+  Render(folder, "steep.png", {"--channel", "bump", "--bump-scale", "3e38"});
+  const ExrPicture raw = ReadGood(folder, "bump.exr");
+  const PngPicture steep = ReadPng(folder / "steep.png");
+  ASSERT_EQ(steep.error, "");
+  for (int y = 0; y < SIDE; y += 9) {
+    for (int x = 0; x < SIDE; x += 7) {
+      SCOPED_TRACE("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+      const double gx = raw.At(x, y).r * SCALE, gy = raw.At(x, y).g * SCALE;
+      const double length = std::sqrt(gx * gx + gy * gy + 1.0);
+      const double n[3] = {-gx / length, -gy / length, 1.0 / length};
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(steep.At(x, y, i), Quantized(static_cast<float>(0.5 + 0.5 * n[i]), 8), 1) << i;
+      }
+    }
+  }
+}
+
 TEST(Formats, SixteenBitAndSrgbPngAreTheFloatRenderRounded) {
   TempFolder folder;
   Render(folder, "float.exr", {});
