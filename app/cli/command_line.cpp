@@ -124,7 +124,7 @@ CommandLine::Outcome CommandLine::Parse(const std::vector<std::string>& args) {
     const CLI::App& app = Selected();
     const std::string who = &app == &root ? "lumatide-host: "
                                           : "lumatide-host " + CommandName(app) + ": ";
-    return Outcome{nullptr, EXIT_USAGE, "", who + line + "\n"};
+    return Outcome{nullptr, EXIT_USAGE, "", who + standin::Printable(line) + "\n"};
   };
   try {
     root.parse(reversed);

@@ -10,7 +10,9 @@
 //
 // The new file is named .lumatide-tmp-XXXXXX (mkstemp) in the target's folder, short enough
 // for any name the folder allows and never the name of another run's file. A symlink is
-// followed and the file it names is replaced; a folder, device, FIFO or socket is refused.
+// followed and the file it names is replaced, where the kernel would follow it: in a
+// world-writable sticky folder (/tmp) only a link of the caller's or of the folder's owner; a
+// folder, device, FIFO or socket is refused.
 // The target keeps its mode bits; a new file gets 0666 less the umask, as open would give.
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,7 @@
 // name is the one replaced, mkstemp beside it, rename over it.
 #include <fcntl.h>
 #include <limits.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,26 @@ std::string Beside(const std::string& path, const std::string& link) {
   if (link.front() == '/') return link;
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+}
+
+// The owner of a link, by name where the system has one: "nobody (user 65534)".
+std::string OwnerOf(uid_t uid) {
+  passwd entry{};
+  passwd* found = nullptr;
+  char names[4096];
+  const std::string number = "user " + std::to_string(uid);
+  if (getpwuid_r(uid, &entry, names, sizeof names, &found) != 0 || !found) return number;
+  return QuotedName(found->pw_name) + " (" + number + ")";
+}
+
+// Whether the kernel would follow the link described by info at path, were it to resolve it
+// (fs.protected_symlinks): in a world-writable sticky folder, only a link that belongs to the
+// caller or to the folder's owner is followed, so no other user's link can redirect a write.
+bool MayFollow(const std::string& path, const struct stat& info) {
+  struct stat folder {};
+  if (stat(FolderOf(path).c_str(), &folder) != 0) return true;  // no folder: the write fails
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  return !shared || info.st_uid == geteuid() || info.st_uid == folder.st_uid;
 }
 
 const char* KindOf(mode_t mode) {
@@ -75,6 +96,12 @@ bool ResolveReplaced(const std::string& target, ReplacedFile& destination, std::
               std::strerror(links == ReplacingFile::MAX_LINKS ? ELOOP
                             : length < 0                      ? errno
                                                               : ENAMETOOLONG);
+      return false;
+    }
+    if (!MayFollow(path, info)) {
+      error = named + ": the link " + QuotedName(path) + " belongs to " + OwnerOf(info.st_uid) +
+              ", in a world-writable sticky folder: only the caller's links and those of the "
+              "folder's owner are followed there";
       return false;
     }
     path = Beside(path, std::string(link, static_cast<std::size_t>(length)));

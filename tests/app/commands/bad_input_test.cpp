@@ -80,6 +80,10 @@ TEST_P(BadInputTest, GetsOneLineAndTheRightStatusAndWritesNothing) {
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_EQ(run.err.rfind(LineStart(c.args), 0), 0u) << run.err;
   EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(),
+                          [](unsigned char b) { return (b < 0x20 && b != '\n') || b == 0x7F; }),
+            0)
+      << "a control byte reaches the terminal: " << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(folder.Files(), before);
   EXPECT_EQ(folder.Read("keep.png"), "an earlier picture");
@@ -90,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadInput{"unknown_parameter", {"render", "--out", "keep.png", "--set", "hue=1"}, 2,
                  "unknown parameter 'hue'"},
+        BadInput{"unknown_parameter_of_an_escape", {"render", "--set", "\x1b[2J=1"}, 2,
+                 "unknown parameter '\\x1b[2J'"},
+        BadInput{"unknown_key_parameter_of_an_escape", {"animate", "--key", "\x1b[2J@0=1"}, 2,
+                 "unknown parameter '\\x1b[2J'"},
         BadInput{"unknown_key_parameter", {"animate", "--key", "hue@0=1"}, 2, "unknown parameter 'hue'"},
         BadInput{"unknown_preview_parameter", {"preview", "--set", "hue=1"}, 2, "unknown parameter 'hue'"},
         BadInput{"number_for_a_color", {"render", "--set", "high=0.5"}, 2,
@@ -151,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"output_is_a_folder", {"render", "--out", "folder.png"}, 1, "it is a folder"},
         BadInput{"plugin_missing", {"render", "--plugin", "nowhere.DLT"}, 1,
                  "nowhere.DLT: No such file or directory"},
+        BadInput{"plugin_named_with_an_escape", {"render", "--plugin", "\x1b]0;x\x07.DLT"}, 1,
+                 "\\x1b]0;x\\x07.DLT: No such file or directory"},
         BadInput{"not_a_plugin", {"render", "--plugin", "fake.DLT"}, 1, "fake.DLT: not a plug-in library"},
         BadInput{"plugin_is_a_folder", {"preview", "--plugin", "folder.png"}, 1, "not a file"},
         BadInput{"pattern_missing_folder", {"animate", "--frames", "1..2", "--out", "no/f_%d.png"}, 1,
@@ -173,6 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "version_7.lts: byte 8: version 7"},
         BadInput{"scene_info_of_a_bad_file", {"scene", "info", "cut_short.lts"}, 1, "byte 0"},
         BadInput{"scene_missing_file", {"render", "--scene", "none.lts"}, 1, "none.lts: cannot open"},
+        BadInput{"scene_named_with_an_escape", {"render", "--scene", "\x1b[31m.lts"}, 1,
+                 "\\x1b[31m.lts: cannot open"},
+        BadInput{"scene_info_of_a_name_with_an_escape", {"scene", "info", "\x1b[31m\n.lts"}, 1,
+                 "\\x1b[31m\\x0a.lts: cannot open"},
         BadInput{"scene_is_a_folder", {"render", "--scene", "folder.png"}, 1,
                  "folder.png: cannot open: it is a folder, not a file"},
         BadInput{"scene_is_a_device", {"preview", "--scene", "/dev/zero"}, 1,

@@ -187,6 +187,21 @@ void ExpectPng(const fs::path& path, int side, mode_t mode) {
   EXPECT_EQ(ModeOf(path), mode) << path;
 }
 
+// A world-writable sticky folder "sticky" (as /tmp is) of folderOwner's, holding the link
+// sticky/out.png of linkOwner's to secret.png beside it, a file only its owner may read.
+constexpr uid_t NOBODY = 65534;
+std::string StickyFolderWithLink(const fs::path& f, uid_t folderOwner, uid_t linkOwner) {
+  Write(f / "secret.png", "earlier", 0600);
+  const fs::path sticky = f / "sticky";
+  fs::create_directory(sticky);
+  fs::create_symlink("../secret.png", sticky / "out.png");
+  if (chmod(sticky.c_str(), 01777) != 0 || chown(sticky.c_str(), folderOwner, folderOwner) != 0 ||
+      lchown((sticky / "out.png").c_str(), linkOwner, linkOwner) != 0) {
+    return "giving files to another user needs the superuser";
+  }
+  return "";
+}
+
 const std::string LONGEST(NAME_MAX - 4, 'n');  // with ".png", as long as a name may be
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,6 +272,24 @@ INSTANTIATE_TEST_SUITE_P(
                 .args = {"render", "--size", "8", "--out", "link.png", "--quiet"},
                 .written = {"target.png"},
                 .check = [](const fs::path& f) { ExpectPng(f / "target.png", 8, 0640); }},
+        // Followed only where the kernel would follow it (fs.protected_symlinks).
+        Hostile{.name = "sticky_folder_link_of_another_user",
+                .arrange = [](const fs::path& f) { return StickyFolderWithLink(f, 0, NOBODY); },
+                .args = {"render", "--size", "8", "--out", "sticky/out.png", "--quiet"},
+                .status = 1,
+                .begins = "lumatide-host render: cannot write 'sticky/out.png': the link "
+                          "'sticky/out.png' belongs to 'nobody' (user 65534), in a "
+                          "world-writable sticky folder"},
+        Hostile{.name = "sticky_folder_link_of_the_folders_owner",
+                .arrange = [](const fs::path& f) { return StickyFolderWithLink(f, NOBODY, NOBODY); },
+                .args = {"render", "--size", "8", "--out", "sticky/out.png", "--quiet"},
+                .written = {"secret.png"},
+                .check = [](const fs::path& f) { ExpectPng(f / "secret.png", 8, 0600); }},
+        Hostile{.name = "sticky_folder_link_of_the_callers",
+                .arrange = [](const fs::path& f) { return StickyFolderWithLink(f, NOBODY, 0); },
+                .args = {"render", "--size", "8", "--out", "sticky/out.png", "--quiet"},
+                .written = {"secret.png"},
+                .check = [](const fs::path& f) { ExpectPng(f / "secret.png", 8, 0600); }},
         Hostile{.name = "symlinks_through_a_folder",
                 .arrange =
                     [](const fs::path& f) {
