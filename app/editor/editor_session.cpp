@@ -17,6 +17,7 @@
 #include "standin/windowing/color_swatch_control.h"
 #include "standin/windowing/module_resources.h"
 #include "standin/images/png_writer.h"
+#include "standin/files/own_files_only.h"
 #include "standin/files/replacing_file.h"
 #include "standin/scene/scene_file.h"
 #include "standin/windowing/spinner_control.h"
@@ -214,6 +215,7 @@ std::string EditorSession::Save(const json& request) {
   std::string error;
   const std::string path = FileOf(request, error);
   if (path.empty()) return error;
+  const standin::OwnFilesOnly own;  // no link swapped in after the name's check is followed
   if (!standin::ReplacingFile::Check(path, error)) return error;
   if (!standin::SceneFile::Save(&plugin.Map(), path, error)) return error;
   return "";
@@ -225,6 +227,7 @@ std::string EditorSession::Export(const json& request) {
   if (path.empty()) return error;
   ImageFormat format;
   if (!ImageFormatOf(path, format)) return "name a .png or an .exr picture";
+  const standin::OwnFilesOnly own;  // no link swapped in after the name's check is followed
   FrameRenderer renderer(EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE, 1);
   if (!renderer.RenderToFile(plugin.Map(), editor.GetCurrentTime(), path, format, error)) {
     return error;

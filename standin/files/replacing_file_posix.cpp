@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "standin/base/printable_text.h"
+#include "standin/files/own_files_only.h"
 #include "standin/files/replacing_file_platform.h"
 #include "standin/files/replacing_file.h"
 #include "standin/files/signal_cleanup.h"
@@ -87,6 +88,10 @@ bool ResolveReplaced(const std::string& target, ReplacedFile& destination, std::
     if (!S_ISLNK(info.st_mode)) {
       destination.exists = true;
       break;
+    }
+    if (OwnFilesOnly::Active()) {
+      error = named + ": it is a symlink: only the folder's own files are written here";
+      return false;
     }
     char link[PATH_MAX];
     const ssize_t length = readlink(path.c_str(), link, sizeof link);

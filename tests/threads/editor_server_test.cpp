@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -578,6 +580,39 @@ TEST_F(EditorServerTest, SaveAndExportWriteIntoTheEditorsFolder) {
   ASSERT_EQ(png.error, "");
   EXPECT_EQ(png.width, EDITOR_RENDER_SIZE);
   EXPECT_EQ(png.height, EDITOR_RENDER_SIZE);
+}
+
+// A link swapped in and out under the name while Save and Export write it: nothing outside
+// the folder is ever written. Bounded by its count of requests, not by time.
+TEST_F(EditorServerTest, ALinkSwappedInUnderTheNameIsNeverFollowed) {
+  TempFolder elsewhere;
+  std::ofstream(elsewhere / "outside.png") << "kept";
+  std::ofstream(elsewhere / "outside.lts") << "kept";
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop) {
+      for (const char* name : {"race.png", "race.lts"}) {
+        const std::string link = (folder / name).string();
+        const std::string target =
+            (elsewhere / (std::string("outside") + std::strrchr(name, '.'))).string();
+        symlink(target.c_str(), link.c_str());
+        unlink(link.c_str());
+      }
+    }
+  });
+  for (int i = 0; i < 120; ++i) {
+    const char* path = i % 2 ? "/api/save" : "/api/export";
+    const char* name = i % 2 ? "race.lts" : "race.png";
+    const auto r =
+        client->Post(path, WithCookie(), json({{"name", name}}).dump(), "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->status == 200 || r->status == 400) << r->body;
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(elsewhere.Read("outside.png"), "kept");
+  EXPECT_EQ(elsewhere.Read("outside.lts"), "kept");
+  EXPECT_EQ(elsewhere.Files(), (std::vector<std::string>{"outside.lts", "outside.png"}));
 }
 
 class EditorFileRefusal : public EditorServerTest,
