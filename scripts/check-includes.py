@@ -35,7 +35,8 @@ UNCONSTRAINED = {"tests", "bench", "fuzz", "build", "node_modules", "docs", "scr
 # The rooms of each half, each with the rooms of its half it may include besides itself.
 ROOMS = {
     "app": {
-        "commands": ["options", "editor", "drawing", "cli", "loading", "output"],
+        "commands": ["validate", "options", "editor", "drawing", "cli", "loading", "output"],
+        "validate": ["loading", "output"],
         "options": ["cli", "loading", "output"],
         "editor": ["drawing", "cli", "loading", "output"],
         "drawing": [],

@@ -8,6 +8,7 @@
 #include "app/commands/sample_command.h"
 #include "app/commands/scene_info_command.h"
 #include "app/commands/scene_save_command.h"
+#include "app/commands/validate_command.h"
 #include "app/commands/version_command.h"
 #ifndef _WIN32
 #include "app/commands/edit_command.h"
@@ -49,6 +50,7 @@ AllCommands::AllCommands() : CommandLine(TOP_HELP) {
   AddCommand(scene, "save", std::make_unique<SceneSaveCommand>());
   AddCommand(scene, "info", std::make_unique<SceneInfoCommand>());
   AddCommand(root, "info", std::make_unique<InfoCommand>());
+  AddCommand(root, "validate", std::make_unique<ValidateCommand>());
   AddCommand(root, "help", std::make_unique<HelpCommand>(*this));
   SetVersion(std::make_unique<VersionCommand>());
 }

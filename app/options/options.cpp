@@ -353,6 +353,20 @@ const OptionDef<int> PORT{
 const FlagDef NO_BROWSER{{"--no-browser", 0, "", G::OUTPUT,
                           "only print the editor's address; do not open it in a browser"}};
 
+const FlagDef LIST{{"--list", 0, "", G::OUTPUT, "list the checks instead of running them"}};
+
+// The level most plug-ins in development should meet; 10 is for a release.
+const OptionDef<int> LEVEL{
+    {"--level", 0, "N", G::OUTPUT, "take the checks of this level and below: 1 the basic ones, 10 every one"},
+    WholeNumber(1, MAX_CHECK_LEVEL),
+    5};
+
+const OptionDef<std::string> ONLY{
+    {"--only", 0, "ID", G::OUTPUT, "take only this check (by its id, as --list shows it); may be given again"},
+    AnyText("a check id"),
+    "",
+    ""};
+
 const OptionDef<std::string> PLUGIN{
     {"--plugin", 0, "PATH", G::TEXTURE, "the plug-in library to load; without it, the one LUMATIDE_PLUGIN names, else the one "
      "installed in ../lib/lumatide/ from this program's folder, else the one beside this program"},

@@ -26,6 +26,7 @@ constexpr int MAX_PANEL_SCALE = 8;         // picture pixels per screen pixel
 constexpr int MAX_PORT = 65535;            // edit: the server's TCP port
 constexpr int MAX_SAMPLE_SIDE = 4096;      // sample: pixels a side
 constexpr int MAX_SAMPLES = 8;             // sample: rays per side of a pixel
+constexpr int MAX_CHECK_LEVEL = 10;       // validate: the strictest level
 constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 namespace options {
@@ -56,6 +57,9 @@ extern const OptionDef<ExrCompression> COMPRESSION;
 extern const FlagDef JSON;  // info, scene info
 extern const OptionDef<int> PORT;  // edit
 extern const FlagDef NO_BROWSER;
+extern const FlagDef LIST;  // validate
+extern const OptionDef<int> LEVEL;
+extern const OptionDef<std::string> ONLY;
 
 // Texture
 extern const OptionDef<std::string> PLUGIN;

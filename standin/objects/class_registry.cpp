@@ -162,6 +162,10 @@ const ClassRegistry::Library* ClassRegistry::OpenLibrary(const std::string& path
   return libraries.back().get();
 }
 
+void* ClassRegistry::ExportOf(const Library& lib, const char* name) {
+  return FindExport(lib.handle, name);
+}
+
 void ClassRegistry::AddBuiltInClass(ClassDesc* desc) {
   builtIn.push_back(desc);
 }

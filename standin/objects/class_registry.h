@@ -30,6 +30,8 @@ class HOST_API ClassRegistry {
   // entry function for the process attach and keeps its class descriptors. On failure gives
   // none and a one-line error naming the file.
   const Library* OpenLibrary(const std::string& path, std::string& error);
+  // An export of an open library by name, or none: for a caller that checks them one by one.
+  static void* ExportOf(const Library& lib, const char* name);
   // Classes the host itself provides.
   void AddBuiltInClass(ClassDesc* desc);
 

@@ -38,7 +38,7 @@ void Write(const std::filesystem::path& path, const std::string& text) {
 // The line names the command it comes from; an unknown command has none to name.
 std::string LineStart(const std::vector<std::string>& args) {
   static const std::set<std::string> commands = {"render", "animate", "preview",
-                                                 "sample", "panel", "info"};
+                                                 "sample", "panel", "info", "validate"};
   if (args[0] == "scene") return "lumatide-host scene " + args[1] + ": ";
   return commands.count(args[0]) ? "lumatide-host " + args[0] + ": " : "lumatide-host: ";
 }
@@ -163,6 +163,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\x1b]0;x\\x07.DLT: No such file or directory"},
         BadInput{"not_a_plugin", {"render", "--plugin", "fake.DLT"}, 1, "fake.DLT: not a plug-in library"},
         BadInput{"plugin_is_a_folder", {"preview", "--plugin", "folder.png"}, 1, "not a file"},
+        BadInput{"validate_missing_plugin", {"validate", "nowhere.DLT"}, 2, "No such file or directory"},
+        BadInput{"validate_a_folder", {"validate", "folder.png"}, 2, "folder.png: not a file"},
+        BadInput{"validate_not_a_library", {"validate", "fake.DLT"}, 2, "fake.DLT: not a plug-in library"},
+        BadInput{"validate_no_exports", {"validate", BROKEN_PLUGINS "/missing_export.DLT"}, 2,
+                 "missing export LibVersion"},
+        BadInput{"validate_unknown_check", {"validate", "--only", "library.nothing"}, 2,
+                 "--only: no check \"library.nothing\""},
+        BadInput{"validate_level_0", {"validate", "--level", "0"}, 2, "--level: expected a whole number from 1 to 10"},
+        BadInput{"validate_level_11", {"validate", "--level", "11"}, 2, "--level: expected a whole number from 1 to 10"},
         BadInput{"pattern_missing_folder", {"animate", "--frames", "1..2", "--out", "no/f_%d.png"}, 1,
                  "no folder 'no'"},
         BadInput{"pattern_missing_folder_of_a_later_frame",

@@ -1,0 +1,64 @@
+#include "app/commands/validate_command.h"
+
+#include <cstdio>
+
+#include "app/cli/exit_status.h"
+#include "app/loading/plugin_location.h"
+#include "app/options/options.h"
+#include "app/validate/check_registry.h"
+#include "app/validate/check_run.h"
+#include "standin/base/printable_text.h"
+#include "standin/objects/class_registry.h"
+
+namespace lumatide_host {
+
+const CommandHelp& ValidateCommand::Help() const {
+  static const CommandHelp HELP{
+      "Check that texture plug-in libraries behave as this host expects.",
+      "Describe",
+      {{"check the plug-in this program finds, at the default level", "validate"},
+       {"check another plug-in with every check", "validate --level 10 ./other.DLT"},
+       {"what is checked", "validate --list"}},
+      "Each check has a stable id and a level; a run takes those of its level and below and "
+      "prints one line per check, PASS, FAIL with what was expected and what came, or SKIP with "
+      "why, then a last line RESULT: PASS or RESULT: FAIL. Exit status: 0 all passed, 1 a check "
+      "failed, 2 a usage error or a library that could not be loaded."};
+  return HELP;
+}
+
+void ValidateCommand::Define(CLI::App& app) {
+  app.add_option("PLUGIN", paths, "the plug-in libraries to check; without any, the one info describes");
+  Bind(app, options::LIST, list);
+  Bind(app, options::LEVEL, level);
+  BindEach(app, options::ONLY, only);
+}
+
+std::string ValidateCommand::Check() const {
+  for (const std::string& id : only) {
+    if (!CheckRegistry::Find(id)) return "--only: no check \"" + standin::Printable(id) + "\" (see validate --list)";
+  }
+  return "";
+}
+
+int ValidateCommand::Run() {
+  if (list) {
+    PrintChecks(stdout);
+    return 0;
+  }
+  std::vector<std::string> libraries = paths;
+  std::string error;
+  if (libraries.empty()) {
+    standin::ClassRegistry registry;
+    PluginPlace place;
+    if (!LoadPlugin(registry, "", place, error)) return Fail("validate", EXIT_USAGE, error);
+    libraries.push_back(place.path);
+  }
+  // A file that is no plug-in library at all is a wrong argument, not a failed check.
+  for (const std::string& path : libraries) {
+    standin::ClassRegistry registry;
+    if (!registry.OpenLibrary(path, error)) return Fail("validate", EXIT_USAGE, error);
+  }
+  return RunChecks(libraries, level, only, stdout);
+}
+
+}  // namespace lumatide_host

@@ -1,0 +1,24 @@
+#pragma once
+// lumatide-host validate: checks that texture plug-in libraries behave as this host expects.
+#include <string>
+#include <vector>
+
+#include "app/cli/command.h"
+
+namespace lumatide_host {
+
+class ValidateCommand : public Command {
+ public:
+  const CommandHelp& Help() const override;
+  void Define(CLI::App& app) override;
+  std::string Check() const override;
+  int Run() override;
+
+ private:
+  std::vector<std::string> paths;
+  bool list = false;
+  int level = 0;
+  std::vector<std::string> only;
+};
+
+}  // namespace lumatide_host

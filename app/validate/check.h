@@ -1,0 +1,29 @@
+#pragma once
+// A check of the validator: its stable id, what it does, how strict a run must be to take it,
+// its timeout, and the test itself, run on the plug-in libraries the user named.
+#include <string>
+#include <vector>
+
+namespace lumatide_host {
+
+enum class Outcome { PASS, FAIL, SKIP };
+
+// "PASS", "FAIL", "SKIP": the word a report line starts with.
+const char* OutcomeName(Outcome outcome);
+
+struct CheckResult {
+  Outcome outcome = Outcome::PASS;
+  std::string detail;  // FAIL: what was expected and what came; SKIP: why
+};
+
+struct Check {
+  const char* id;           // dotted and stable: "library.exports.present"
+  const char* description;  // one line
+  int level;                // 1 (basic) to 10 (strictest): a run at level N takes those up to N
+  int timeoutSeconds;
+  // The test on the libraries at paths (at least one), each opened afresh as it needs them.
+  CheckResult (*run)(const std::vector<std::string>& paths);
+};
+
+
+}  // namespace lumatide_host

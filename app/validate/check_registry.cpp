@@ -1,0 +1,33 @@
+#include "app/validate/check_registry.h"
+
+#include "app/validate/class_checks.h"
+#include "app/validate/library_checks.h"
+
+namespace lumatide_host {
+
+const char* OutcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::PASS: return "PASS";
+    case Outcome::FAIL: return "FAIL";
+    case Outcome::SKIP: return "SKIP";
+  }
+  return "?";
+}
+
+const std::vector<Check>& CheckRegistry::All() {
+  static const std::vector<Check> ALL = [] {
+    std::vector<Check> all = LibraryChecks();
+    for (const Check& c : ClassChecks()) all.push_back(c);
+    return all;
+  }();
+  return ALL;
+}
+
+const Check* CheckRegistry::Find(const std::string& id) {
+  for (const Check& c : All()) {
+    if (id == c.id) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace lumatide_host

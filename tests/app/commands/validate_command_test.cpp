@@ -1,0 +1,91 @@
+// lumatide-host validate as a user runs it: a line per check, the last line the result, and
+// the exit status it gives.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/validate/check_registry.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
+
+using namespace lumatide_host;
+
+namespace {
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Fixture(const std::string& name) {
+  return std::string(BROKEN_PLUGINS) + "/" + name + ".DLT";
+}
+
+TEST(ValidateCommand, ThePluginPassesEveryCheckAtTheStrictestLevel) {
+  TempFolder folder;
+  const ProcessRun run = RunHost({"validate", "--level", "10"}, folder.Path());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> lines = Lines(run.out);
+  const std::size_t checks = CheckRegistry::All().size();
+  ASSERT_EQ(lines.size(), checks + 2) << run.out;
+  for (std::size_t i = 0; i < checks; ++i) {
+    EXPECT_EQ(lines[i], std::string("PASS  ") + CheckRegistry::All()[i].id);
+  }
+  EXPECT_EQ(lines.back(), "RESULT: PASS (" + std::to_string(checks) + " passed, 0 skipped)");
+}
+
+TEST(ValidateCommand, AFailureSaysWhatWasExpectedAndWhatCame) {
+  TempFolder folder;
+  const ProcessRun run = RunHost({"validate", Fixture("nameless")}, folder.Path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("\nFAIL  class.fields.valid: class 0: expected a name; came \"\"\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(Lines(run.out).back(),
+            "RESULT: FAIL (1 failed, " + std::to_string(CheckRegistry::All().size() - 1) + " passed, 0 skipped)");
+}
+
+// A run takes the checks of its level and below, or only those named.
+TEST(ValidateCommand, LevelAndOnlyChooseTheChecks) {
+  TempFolder folder;
+  int levelOne = 0;
+  for (const Check& c : CheckRegistry::All()) levelOne += c.level == 1;
+  const ProcessRun low = RunHost({"validate", "--level", "1"}, folder.Path());
+  EXPECT_EQ(low.status, 0);
+  const std::vector<std::string> lines = Lines(low.out);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(levelOne) + 2) << low.out;
+  EXPECT_EQ(lines[lines.size() - 2], "level: 1 (" + std::to_string(CheckRegistry::All().size() - levelOne) +
+                                         " checks above it not taken)");
+
+  const ProcessRun one = RunHost({"validate", "--only", "class.fields.valid", "--only", "library.reload",
+                                  Fixture("nameless")},
+                                 folder.Path());
+  EXPECT_EQ(one.status, 1);
+  const std::vector<std::string> taken = Lines(one.out);
+  ASSERT_EQ(taken.size(), 4u) << one.out;
+  EXPECT_EQ(taken[0], "PASS  library.reload");
+  EXPECT_EQ(taken[1].rfind("FAIL  class.fields.valid: ", 0), 0u);
+}
+
+TEST(ValidateCommand, ListShowsEveryCheckWithItsLevel) {
+  TempFolder folder;
+  const ProcessRun run = RunHost({"validate", "--list"}, folder.Path());
+  EXPECT_EQ(run.status, 0);
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), CheckRegistry::All().size() + 1) << run.out;
+  for (std::size_t i = 0; i < CheckRegistry::All().size(); ++i) {
+    const Check& c = CheckRegistry::All()[i];
+    std::istringstream line(lines[i + 1]);
+    std::string id;
+    int level = 0;
+    line >> id >> level;
+    EXPECT_EQ(id, c.id);
+    EXPECT_EQ(level, c.level);
+    EXPECT_NE(lines[i + 1].find(c.description), std::string::npos);
+  }
+}
+}  // namespace
