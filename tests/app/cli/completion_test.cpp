@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CompletionCase{"commands",
                        {""},
-                       {"render", "animate", "preview", "sample", "panel", "edit", "scene", "info", "help"}},
+                       {"render", "animate", "preview", "sample", "panel", "edit", "scene", "info", "validate", "help"}},
         CompletionCase{"a_command_begun", {"sc"}, {"scene"}},
         CompletionCase{"top_options", {"--"}, {"--help", "--version"}},
         CompletionCase{"scene_commands", {"scene", ""}, {"save", "info"}},
