@@ -1,9 +1,12 @@
 #include "app/cli/command_line.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/cli/exit_status.h"
+#include "app/cli/nearest_name.h"
 #include "app/cli/value_rule.h"
+#include "standin/base/printable_text.h"
 
 namespace lumatide_host {
 
@@ -11,6 +14,34 @@ namespace {
 // The first word of CLI11's message, up to its colon: the option it concerns.
 std::string OptionIn(const std::string& message) {
   return message.substr(0, message.find(':'));
+}
+
+std::vector<std::string> SubcommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* sub : app.get_subcommands({})) names.push_back(sub->get_name());
+  return names;
+}
+
+std::vector<std::string> OptionNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+  }
+  return names;
+}
+
+// "unknown command "rendr": did you mean render? (see ...)", the hint left out when none is near.
+std::string WithHint(const std::string& what, const std::string& hint, const std::string& see) {
+  return what + (hint.empty() ? "" : ": " + hint) + " (see " + see + ")";
+}
+
+// A picture's name where no argument belongs was meant as the output file.
+bool LooksLikeAnOutputFile(const std::string& word) {
+  const auto dot = word.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string ending = word.substr(dot);
+  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ending == ".png" || ending == ".exr";
 }
 }  // namespace
 
@@ -109,12 +140,19 @@ std::string CommandLine::Leftover(const CLI::App& app) const {
   const std::string see = &app == &root ? "'lumatide-host help'"
                                         : "'lumatide-host help " + CommandName(app) + "'";
   if (&app == &root && word.rfind('-', 0) != 0) {
-    return "unknown command " + Quoted(word) + " (see " + see + ")";
+    return WithHint("unknown command " + Quoted(word), DidYouMean(NearestName(word, SubcommandNames(app))),
+                    see);
   }
   if (word.rfind('-', 0) == 0 && word.size() > 1) {
-    return "unknown option " + Quoted(word.substr(0, word.find('='))) + " (see " + see + ")";
+    const std::string option = word.substr(0, word.find('='));
+    return WithHint("unknown option " + Quoted(option),
+                    DidYouMean(NearestName(option, OptionNames(app))), see);
   }
-  return "unexpected argument " + Quoted(word) + " (see " + see + ")";
+  std::string hint = DidYouMean(NearestName(word, SubcommandNames(app)));
+  if (hint.empty() && LooksLikeAnOutputFile(word) && app.get_option_no_throw("-o")) {
+    hint = DidYouMean("-o " + standin::Printable(word));
+  }
+  return WithHint("unexpected argument " + Quoted(word), hint, see);
 }
 
 CommandLine::Outcome CommandLine::Parse(const std::vector<std::string>& args) {

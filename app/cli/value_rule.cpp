@@ -18,8 +18,12 @@ std::string ValueError(const std::string& option, const std::string& expected,
                        const std::string& text, const Mismatch& mismatch) {
   std::string line = option + ": expected " +
                      (mismatch.expected.empty() ? expected : mismatch.expected) + ", got ";
-  if (mismatch.got.empty() || mismatch.got == text) return line + Quoted(text);
-  return line + Quoted(mismatch.got) + " in " + Quoted(text);
+  if (mismatch.got.empty() || mismatch.got == text) {
+    line += Quoted(text);
+  } else {
+    line += Quoted(mismatch.got) + " in " + Quoted(text);
+  }
+  return mismatch.hint.empty() ? line : line + " (" + mismatch.hint + ")";
 }
 
 ValueRule<int> WholeNumber(int min, int max) {

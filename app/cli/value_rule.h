@@ -15,6 +15,7 @@ namespace lumatide_host {
 struct Mismatch {
   std::string expected;
   std::string got;
+  std::string hint;  // what the user likely meant: "did you mean bump?"
 };
 
 template <class T>

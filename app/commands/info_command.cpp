@@ -22,8 +22,12 @@ void PrintBlock(const char* title, IParamBlock* block) {
   if (!block) return;
   std::printf("    %s: %d\n", title, block->NumParams());
   for (const ParameterRecord& r : ReadParameters(*block)) {
-    std::printf("      %d  %-10s %-15s %s\n", r.index, r.name.c_str(),
-                r.dimension.empty() ? "-" : r.dimension.c_str(), ValueText(r.value).c_str());
+    // The panel's label and the block's name both work with --set; a color is shown, and
+    // taken, from 0 to 1 whatever range the host's color dimension displays.
+    const std::string names = r.label == r.name ? r.name : r.label + " (" + r.name + ")";
+    const std::string range = r.value.color ? "color 0 to 1" : r.dimension.empty() ? "-" : r.dimension;
+    std::printf("      %d  %-24s %-15s %s\n", r.index, names.c_str(), range.c_str(),
+                ValueText(r.value).c_str());
   }
 }
 
@@ -51,7 +55,9 @@ const CommandHelp& InfoCommand::Help() const {
        {"the same for a script", "info --json"}},
       "The library is loaded through the class registry, as the host loads it; one texture of "
       "each texture-map class is created and its parameters listed with their dimensions and "
-      "values at time 0, colors as --set takes them (linear R,G,B) and as sRGB hex."};
+      "values at time 0, each by the panel's label and, where it reports another, the name the "
+      "texture gives it (both work with --set), colors as --set takes them (linear R,G,B, each "
+      "from 0 to 1) and as sRGB hex."};
   return HELP;
 }
 

@@ -38,17 +38,19 @@ json ValueJson(const ParameterValue& v) {
 }
 
 json ParameterJson(const ParameterRecord& r, const ParameterRecord* fresh) {
-  // Every finite 32-bit float, as --set takes it, in each channel of a color too.
+  // Every finite 32-bit float as --set takes it; a color's channels from 0 to 1.
   constexpr float LIMIT = std::numeric_limits<float>::max();
+  const bool color = r.value.color;
   json keys = json::array();
   for (const ParameterRecord::Key& k : r.keys) {
     keys.push_back({{"ticks", k.time}, {"frame", FrameOf(k.time)}, {"value", ValueJson(k.value)}});
   }
   return {{"index", r.index},
           {"name", r.name},
-          {"type", r.value.color ? "color" : "float"},
+          {"label", r.label},
+          {"type", color ? "color" : "float"},
           {"dimension", r.dimension},
-          {"range", {{"min", Number(-LIMIT)}, {"max", Number(LIMIT)}}},
+          {"range", {{"min", color ? 0.0 : Number(-LIMIT)}, {"max", color ? 1.0 : Number(LIMIT)}}},
           {"default", fresh ? ValueJson(fresh->value) : json(nullptr)},
           {"value", ValueJson(r.value)},
           {"keys", keys}};

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/output/srgb.h"
 
@@ -32,6 +33,7 @@ std::vector<ParameterRecord> ReadParameters(IParamBlock& block) {
     ParameterRecord r;
     r.index = i;
     r.name = block.ParameterName(i).str();
+    r.label = PanelLabel(r.name);
     ParamDimension* dim = block.ParameterDimension(i);
     r.dimension = dim ? dim->DimensionName() : "";
     r.value = ValueAt(block, i, 0, dim);
@@ -43,6 +45,17 @@ std::vector<ParameterRecord> ReadParameters(IParamBlock& block) {
     records.push_back(std::move(r));
   }
   return records;
+}
+
+std::string PanelLabel(const std::string& name) {
+  // The texture reports its two colors by the names of its inputs' switch, and its
+  // iterations shortened; a user knows them by the panel's words.
+  static const std::pair<const char*, const char*> LABELS[] = {
+      {"OFF", "High"}, {"ON", "Low"}, {"UX Iter", "UX Iterations"}, {"VY Iter", "VY Iterations"}};
+  for (const auto& [reported, label] : LABELS) {
+    if (name == reported) return label;
+  }
+  return name;
 }
 
 std::string NumberText(float f) {

@@ -21,12 +21,17 @@ struct ParameterRecord {
   };
   int index = 0;
   std::string name;
+  std::string label;      // the panel's label for it, or the name where the panel has no other
   std::string dimension;  // the dimension's name, or "" for none
   ParameterValue value;   // at time 0
   std::vector<Key> keys;  // in time order
 };
 
 std::vector<ParameterRecord> ReadParameters(IParamBlock& block);
+
+// The label the panel shows for a parameter the block reports as name ("OFF" is High, "UX
+// Iter" is "UX Iterations"), or name itself where the panel uses no other.
+std::string PanelLabel(const std::string& name);
 
 // The shortest text that reads back as the same 32-bit float: 0.8, not 0.800000011920929.
 std::string NumberText(float f);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <thread>
@@ -10,8 +12,10 @@
 
 #include "app/output/exr_writer.h"
 #include "app/output/image_writer.h"
+#include "app/cli/nearest_name.h"
 #include "app/cli/number_text.h"
 #include "app/output/output_path.h"
+#include "app/loading/parameter_values.h"
 
 namespace lumatide_host {
 
@@ -82,6 +86,20 @@ ValueRule<FrameRange> Frames() {
           }};
 }
 
+// "1,0,0 or #ff0000": the two forms a color written in 0-255 was meant as, where its
+// channels are whole bytes; "" otherwise.
+std::string ByteColorForms(const Color& c) {
+  std::string fraction, hex = "#";
+  for (const float channel : {c.r, c.g, c.b}) {
+    if (channel != std::floor(channel) || channel < 0.0f || channel > 255.0f) return "";
+    fraction += (fraction.empty() ? "" : ",") + NumberText(channel / 255.0f);
+    char byte[3];
+    std::snprintf(byte, sizeof byte, "%02x", static_cast<unsigned>(channel));
+    hex += byte;
+  }
+  return fraction + " or " + hex;
+}
+
 // The value of --set or --key: a number, a color R,G,B, or a hex color read as sRGB.
 bool ParseParameterValue(const std::string& text, ParameterEdit& edit, Mismatch& mismatch) {
   edit.text = text;
@@ -92,11 +110,19 @@ bool ParseParameterValue(const std::string& text, ParameterEdit& edit, Mismatch&
   }
   const bool hex = !text.empty() && text[0] == '#';
   if (hex ? ParseHexColor(text, c) : ParseColor(text, c)) {
+    // The texture clamps its colors to [0, 1], so a channel beyond would be lost without a
+    // word; above 1 it is almost always a color written in 0-255.
+    if (std::max({c.r, c.g, c.b}) > 1.0f || std::min({c.r, c.g, c.b}) < 0.0f) {
+      const std::string forms = ByteColorForms(c);
+      mismatch = {"a color with channels from 0 to 1", text,
+                  forms.empty() ? "" : "for a color in 0-255 write " + forms};
+      return false;
+    }
     edit.count = 3;
     edit.values[0] = c.r, edit.values[1] = c.g, edit.values[2] = c.b;
     return true;
   }
-  mismatch = {hex ? "a hex color #RGB or #RRGGBB" : VALUE_FORMS, text};
+  mismatch = {hex ? "a hex color #RGB or #RRGGBB" : VALUE_FORMS, text, ""};
   return false;
 }
 
@@ -121,7 +147,7 @@ ValueRule<ParameterEdit> ParameterKey() {
             edit.isKey = true;
             edit.whenText = text.substr(at + 1, equals - at - 1);
             if (!ParseTimeText(edit.whenText, edit.when)) {
-              mismatch = {TIME_FORMS, edit.whenText};
+              mismatch = {TIME_FORMS, edit.whenText, ""};
               return false;
             }
             return ParseParameterValue(text.substr(equals + 1), edit, mismatch);
@@ -152,14 +178,23 @@ ValueRule<int> FrameRate() {
 
 // One of a few words, each naming a value.
 template <class T>
-ValueRule<T> OneOf(const std::string& expected, std::vector<std::pair<std::string, T>> words) {
-  return {expected, [words = std::move(words)](const std::string& text, T& value, Mismatch&) {
+ValueRule<T> OneOf(const std::string& expected, std::vector<std::pair<std::string, T>> words,
+                   std::vector<std::pair<std::string, std::string>> meant = {}) {
+  return {expected, [words = std::move(words), meant = std::move(meant)](
+                        const std::string& text, T& value, Mismatch& mismatch) {
+            std::vector<std::string> names;
             for (const auto& [word, v] : words) {
               if (Lower(text) == word) {
                 value = v;
                 return true;
               }
+              names.push_back(word);
             }
+            // Words of other programs for one of ours first, then the nearest spelling.
+            for (const auto& [other, ours] : meant) {
+              if (Lower(text) == other) mismatch.hint = DidYouMean(ours);
+            }
+            if (mismatch.hint.empty()) mismatch.hint = DidYouMean(NearestName(text, names));
             return false;
           }};
 }
@@ -184,14 +219,22 @@ ValueRule<Vector2> Pair(bool positive) {
 
 ValueRule<MapEdit> SubMap() {
   return {"SLOT=KIND, SLOT high or low, KIND checker, solid, lumatide or none",
-          [](const std::string& text, MapEdit& edit, Mismatch&) {
+          [](const std::string& text, MapEdit& edit, Mismatch& mismatch) {
             const auto equals = text.find('=');
             if (equals == std::string::npos) return false;
             const std::string slot = Lower(text.substr(0, equals));
             edit.kind = Lower(text.substr(equals + 1));
             edit.slot = slot == "high" ? 0 : slot == "low" ? 1 : -1;
-            return edit.slot >= 0 && (edit.kind == "checker" || edit.kind == "solid" ||
-                                      edit.kind == "lumatide" || edit.kind == "none");
+            const std::vector<std::string> kinds = {"checker", "solid", "lumatide", "none"};
+            if (edit.slot < 0) {
+              mismatch.hint = DidYouMean(NearestName(slot, {"high", "low"}));
+              return false;
+            }
+            if (std::find(kinds.begin(), kinds.end(), edit.kind) == kinds.end()) {
+              mismatch.hint = DidYouMean(NearestName(edit.kind, kinds));
+              return false;
+            }
+            return true;
           }};
 }
 }  // namespace
@@ -296,7 +339,9 @@ const OptionDef<standin::RenderChannel> CHANNEL{
      "+X right and +Y up; in OpenEXR the raw gradient in R and G, 1 in B)"},
     OneOf<standin::RenderChannel>("color, mono or bump", {{"color", standin::RenderChannel::COLOR},
                                                           {"mono", standin::RenderChannel::MONO},
-                                                          {"bump", standin::RenderChannel::BUMP}}),
+                                                          {"bump", standin::RenderChannel::BUMP}},
+                                    {{"normal", "bump"}, {"height", "mono"}, {"gray", "mono"},
+                                     {"grey", "mono"}, {"rgb", "color"}, {"colour", "color"}}),
     standin::RenderChannel::COLOR,
     "color"};
 

@@ -8,7 +8,9 @@
 #include "app/cli/exit_status.h"
 #include "app/options/options.h"
 #include "app/loading/plugin_location.h"
+#include "app/cli/nearest_name.h"
 #include "app/cli/value_rule.h"
+#include "app/loading/parameter_values.h"
 
 namespace lumatide_host {
 
@@ -20,6 +22,32 @@ std::string Folded(const std::string& name) {
     if (c != ' ' && c != '-') folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   return folded;
+}
+
+// "--set: unknown parameter 'ux-iterr' (did you mean UX Iter?); the texture takes High (OFF),
+// ...": every name the texture takes, its panel label first.
+std::string UnknownParameter(const std::string& option, const std::string& name,
+                             const std::vector<IParamBlock*>& blocks) {
+  std::vector<std::string> names;
+  std::string list;
+  for (IParamBlock* block : blocks) {
+    for (int i = 0; i < block->NumParams(); ++i) {
+      const std::string reported = block->ParameterName(i).str();
+      const std::string label = PanelLabel(reported);
+      names.push_back(label);
+      if (label != reported) names.push_back(reported);
+      list += (list.empty() ? "" : ", ") + label + (label == reported ? "" : " (" + reported + ")");
+    }
+  }
+  // Folded, as the names compare: "ux-iterations" is one slip from "UX Iterations".
+  std::vector<std::string> folded;
+  for (const std::string& n : names) folded.push_back(Folded(n));
+  const std::string near = NearestName(Folded(name), folded);
+  std::string hint;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!near.empty() && folded[i] == near && hint.empty()) hint = " (" + DidYouMean(names[i]) + ")";
+  }
+  return option + ": unknown parameter '" + name + "'" + hint + "; the texture takes " + list;
 }
 
 }  // namespace
@@ -73,13 +101,11 @@ TimeTick TextureSettings::Time() const {
 TextureSettings::Found TextureSettings::FindParameter(const std::vector<IParamBlock*>& blocks,
                                                       const std::string& name) {
   const std::string wanted = Folded(name);
-  // The two colors go by the names users know them by as well as by their reported names:
-  // parameters 0 and 1 are the inputs High and Low, as sub-maps 0 and 1 are.
-  const int alias = wanted == "high" ? 0 : wanted == "low" ? 1 : -1;
-  if (alias >= 0 && !blocks.empty() && alias < blocks[0]->NumParams()) return {blocks[0], alias};
+  // By the name the block reports or by the panel's label for it: "OFF" or High.
   for (IParamBlock* block : blocks) {
     for (int i = 0; i < block->NumParams(); ++i) {
-      if (Folded(block->ParameterName(i).str()) == wanted) return {block, i};
+      const std::string reported = block->ParameterName(i).str();
+      if (Folded(reported) == wanted || Folded(PanelLabel(reported)) == wanted) return {block, i};
     }
   }
   return {};
@@ -121,7 +147,7 @@ bool TextureSettings::Apply(const std::vector<IParamBlock*>& blocks, std::string
       if (!at.block) {
         error = edits == &mapping
                     ? "the texture's coordinate generator has no parameter '" + e.name + "'"
-                    : option + ": unknown parameter '" + e.name + "' (see 'lumatide-host info')";
+                    : UnknownParameter(option, e.name, blocks);
         return false;
       }
       const bool color = at.block->ParamType(at.index) == TYPE_COLOR;

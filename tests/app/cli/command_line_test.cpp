@@ -111,12 +111,6 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(texture.Keys()[1].when.amount, 160);
                     EXPECT_EQ(texture.Keys()[1].count, 3);
                   }},
-        ValidForm{"color_channels_beyond_one_as_floats", {"render", "--set", "high=1.5,-0.25,0"},
-                  [](Command& c) {
-                    const ParameterEdit& set = As<RenderCommand>(c).Texture().Sets().at(0);
-                    EXPECT_EQ(set.values[0], 1.5f);
-                    EXPECT_EQ(set.values[1], -0.25f);
-                  }},
         ValidForm{"maps_in_any_case", {"render", "--map", "HIGH=Checker", "--map=low=none"},
                   [](Command& c) {
                     const auto& maps = As<RenderCommand>(c).Texture().Maps();
@@ -244,8 +238,37 @@ INSTANTIATE_TEST_SUITE_P(
                    "lumatide-host render: unknown option \"--c\\x1b[2J\" (see 'lumatide-host help render')"},
         UsageError{"option_of_another_command", {"animate", "--time", "160"},
                    "lumatide-host animate: unknown option \"--time\" (see 'lumatide-host help animate')"},
-        UsageError{"stray_argument", {"render", "picture.png"},
-                   "lumatide-host render: unexpected argument \"picture.png\" (see 'lumatide-host help render')"},
+        UsageError{"stray_picture_is_meant_as_the_output", {"render", "picture.png"},
+                   "lumatide-host render: unexpected argument \"picture.png\": did you mean -o picture.png? "
+                   "(see 'lumatide-host help render')"},
+        UsageError{"stray_argument", {"render", "picture"},
+                   "lumatide-host render: unexpected argument \"picture\" (see 'lumatide-host help render')"},
+        UsageError{"misspelt_command", {"rendr"},
+                   "lumatide-host: unknown command \"rendr\": did you mean render? (see 'lumatide-host help')"},
+        UsageError{"misspelt_subcommand", {"scene", "sav", "x.lts"},
+                   "lumatide-host scene: unexpected argument \"sav\": did you mean save? (see 'lumatide-host help scene')"},
+        UsageError{"misspelt_option", {"render", "--sise", "4"},
+                   "lumatide-host render: unknown option \"--sise\": did you mean --size? (see 'lumatide-host help render')"},
+        UsageError{"misspelt_option_with_value", {"render", "--chanel=mono"},
+                   "lumatide-host render: unknown option \"--chanel\": did you mean --channel? (see 'lumatide-host help render')"},
+        UsageError{"channel_named_as_other_programs_do", {"render", "--channel", "normal"},
+                   "lumatide-host render: --channel: expected color, mono or bump, got \"normal\" (did you mean bump?)"},
+        UsageError{"channel_height_is_mono", {"render", "--channel", "height"},
+                   "lumatide-host render: --channel: expected color, mono or bump, got \"height\" (did you mean mono?)"},
+        UsageError{"misspelt_value", {"render", "--compression", "zipp"},
+                   "lumatide-host render: --compression: expected none, zip, zips, piz or dwaa, got \"zipp\" (did you mean zip?)"},
+        UsageError{"misspelt_map_kind", {"render", "--map", "low=chekcer"},
+                   "lumatide-host render: --map: expected SLOT=KIND, SLOT high or low, KIND checker, solid, "
+                   "lumatide or none, got \"low=chekcer\" (did you mean checker?)"},
+        UsageError{"color_in_0_to_255", {"render", "--set", "high=255,0,0"},
+                   "lumatide-host render: --set: expected a color with channels from 0 to 1, got \"255,0,0\" in "
+                   "\"high=255,0,0\" (for a color in 0-255 write 1,0,0 or #ff0000)"},
+        UsageError{"color_key_in_0_to_255", {"render", "--key", "low@10f=204,51,178"},
+                   "lumatide-host render: --key: expected a color with channels from 0 to 1, got \"204,51,178\" in "
+                   "\"low@10f=204,51,178\" (for a color in 0-255 write 0.8,0.2,0.69803923 or #cc33b2)"},
+        UsageError{"color_below_0", {"render", "--set", "high=0.5,-0.25,0"},
+                   "lumatide-host render: --set: expected a color with channels from 0 to 1, got \"0.5,-0.25,0\" in "
+                   "\"high=0.5,-0.25,0\""},
         UsageError{"missing_value", {"render", "--size"}, "lumatide-host render: --size needs a value"},
         UsageError{"missing_value_short", {"render", "-qs"}, "lumatide-host render: --size needs a value"},
         UsageError{"flag_with_value", {"render", "--quiet=yes"}, "lumatide-host render: --quiet takes no value"},

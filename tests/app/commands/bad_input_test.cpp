@@ -98,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "unknown parameter '\\x1b[2J'"},
         BadInput{"unknown_key_parameter_of_an_escape", {"animate", "--key", "\x1b[2J@0=1"}, 2,
                  "unknown parameter '\\x1b[2J'"},
+        BadInput{"misspelt_parameter_names_the_nearest_and_lists_all", {"render", "--set", "ux-iteratons=1"}, 2,
+                 "--set: unknown parameter 'ux-iteratons' (did you mean UX Iterations?); the texture takes "
+                 "High (OFF), Low (ON), UX Phase, UX Iterations (UX Iter), VY Phase, VY Iterations (VY Iter), "
+                 "Offset U, Offset V, Tiling U, Tiling V, Angle"},
         BadInput{"unknown_key_parameter", {"animate", "--key", "hue@0=1"}, 2, "unknown parameter 'hue'"},
         BadInput{"unknown_preview_parameter", {"preview", "--set", "hue=1"}, 2, "unknown parameter 'hue'"},
         BadInput{"number_for_a_color", {"render", "--set", "high=0.5"}, 2,

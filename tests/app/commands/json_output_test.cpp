@@ -4,9 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <string>
 
 #include "support/child_process.h"
+#include "support/little_endian.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -69,6 +71,11 @@ TEST(InfoJson, DescribesTheDefaultTexture) {
   // The defaults as --set takes them, and their sRGB hex: 0.8 is 0xe7 (231.1) through the curve.
   EXPECT_EQ(high["value"], json({{"rgb", {0.8, 0.2, 0.7}}, {"hex", "#e77cda"}}));
   EXPECT_EQ(high["default"], high["value"]);
+  // The panel's words beside the texture's, and a color's channels as --set takes them.
+  EXPECT_EQ(high["label"], "High");
+  EXPECT_EQ(high["range"], json({{"min", 0}, {"max", 1}}));
+  EXPECT_EQ(Parameter(objects[3], "UX Iter")["label"], "UX Iterations");
+  EXPECT_EQ(Parameter(objects[3], "UX Phase")["label"], "UX Phase");
   EXPECT_EQ(Parameter(objects[3], "UX Phase")["value"], 1.5);
   EXPECT_EQ(Parameter(objects[3], "VY Iter")["keys"], json::array());
 }
@@ -77,10 +84,15 @@ TEST(SceneInfoJson, DescribesKeysAndSubMaps) {
   TempFolder folder;
   ASSERT_EQ(RunHost({"scene", "save", "s.lts", "--map", "high=checker", "--map", "low=lumatide",
                      "--key", "ux-phase@0=0.5", "--key", "ux-phase@4800=3", "--key", "low@80=#ff8000",
-                     "--set", "high=2,0,-1", "--quiet"},
+                     "--set", "high=0.1875,0,0.9375", "--quiet"},
                     folder.Path())
                 .status,
             0);
+  // A scene an older version wrote, with a color outside [0, 1] that --set now refuses.
+  std::string bytes = folder.Read("s.lts");
+  ASSERT_EQ(ReplaceFloats(bytes, 0.1875f, 2.0f), 1);
+  ASSERT_EQ(ReplaceFloats(bytes, 0.9375f, -1.0f), 1);
+  std::ofstream(folder / "s.lts", std::ios::binary) << bytes;
   const json scene = RunJson(folder, {"scene", "info", "s.lts", "--json"}, "scene.json");
   ASSERT_FALSE(scene.is_discarded());
   EXPECT_EQ(scene["scene"], "s.lts");

@@ -340,9 +340,15 @@ INSTANTIATE_TEST_SUITE_P(
                     With([](WaveParams& p) { p.high = Color(0.1f, 0.5f, 0.9f); })},
         SettingCase{"low_alias", {"--set", "low=0,1,0"},
                     With([](WaveParams& p) { p.low = Color(0.0f, 1.0f, 0.0f); })},
-        // The texture clamps its cached colors into [0, 1].
-        SettingCase{"color_clamped", {"--set", "ON=1.5,-0.25,0.5"},
+        // The edges of the colors --set takes.
+        SettingCase{"color_at_its_limits", {"--set", "ON=1,0,0.5"},
                     With([](WaveParams& p) { p.low = Color(1.0f, 0.0f, 0.5f); })},
+        SettingCase{"color_by_the_panels_label", {"--set", "Low=0,1,0"},
+                    With([](WaveParams& p) { p.low = Color(0.0f, 1.0f, 0.0f); })},
+        SettingCase{"iterations_by_the_panels_label", {"--set", "UX Iterations=0.25"},
+                    With([](WaveParams& p) { p.uxIter = 0.25f; })},
+        SettingCase{"iterations_by_the_label_with_dashes", {"--set", "vy-iterations=0.5"},
+                    With([](WaveParams& p) { p.vyIter = 0.5f; })},
         SettingCase{"last_set_wins", {"--set", "ux-phase=9", "--set", "ux-phase=0.5"},
                     With([](WaveParams& p) { p.uxPhase = 0.5f; })},
         // 1 + (2 - 1) * 80 / 320 = 1.25 between the keys.

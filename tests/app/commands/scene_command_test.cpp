@@ -12,6 +12,7 @@
 #include "support/case_name.h"
 #include "support/child_process.h"
 #include "support/scene_builder.h"
+#include "support/little_endian.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -79,11 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SceneInfo, ListsObjectsReferencesAndParametersAtTimeZero) {
   TempFolder folder;
   ASSERT_EQ(RunHost({"scene", "save", "s.lts", "--map", "high=checker", "--key", "ux-phase@0=0.5",
-                     "--key", "ux-phase@4800=3", "--key", "low@80=#ff8000", "--set", "high=2,0,-1",
+                     "--key", "ux-phase@4800=3", "--key", "low@80=#ff8000", "--set", "high=0.1875,0,0.9375",
                      "--quiet"},
                     folder.Path())
                 .status,
             0);
+  // A scene an older version wrote, with a color outside [0, 1] that --set now refuses.
+  std::string bytes = folder.Read("s.lts");
+  ASSERT_EQ(ReplaceFloats(bytes, 0.1875f, 2.0f), 1);
+  ASSERT_EQ(ReplaceFloats(bytes, 0.9375f, -1.0f), 1);
+  std::ofstream(folder / "s.lts", std::ios::binary) << bytes;
   const ProcessRun info = RunHost({"scene", "info", "s.lts"}, folder.Path());
   ASSERT_EQ(info.status, 0) << info.err;
   for (const char* line :

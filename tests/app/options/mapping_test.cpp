@@ -99,8 +99,10 @@ TEST(Mapping, TravelsWithTheSceneAndShowsInInfo) {
     EXPECT_NE(scene.out.find(line), std::string::npos) << line << "in:\n" << scene.out;
   }
   const ProcessRun info = RunOk(folder, {"info"});
-  for (const char* line : {"    coordinates: 5\n", "      2  Tiling U   Default         1\n",
-                           "      4  Angle      Angle (degrees) 0\n"}) {
+  for (const char* line : {"      0  High (OFF)               color 0 to 1    0.8,0.2,0.7 #e77cda\n",
+                           "      3  UX Iterations (UX Iter)  Default         0.1\n",
+                           "    coordinates: 5\n", "      2  Tiling U                 Default         1\n",
+                           "      4  Angle                    Angle (degrees) 0\n"}) {
     EXPECT_NE(info.out.find(line), std::string::npos) << line << "in:\n" << info.out;
   }
 }
