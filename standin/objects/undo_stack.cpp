@@ -16,54 +16,44 @@ void UndoStack::Begin() { holds.emplace_back(); }
 
 void UndoStack::Accept(const char* name) {
   if (holds.empty()) return;
-  if (holds.size() > 1) {
-    // A hold inside an open one is part of its gesture: its records join the enclosing hold,
-    // and only the outermost Accept makes the entry.
-    Records& outer = holds[holds.size() - 2];
-    try {
-      outer.reserve(outer.size() + holds.back().size());
-    } catch (const std::bad_alloc&) {
-      // The inner hold still ends, though what it recorded cannot be undone.
-      holds.pop_back();
-      throw;
-    }
-    Records inner = std::move(holds.back());
-    holds.pop_back();
-    for (auto& r : inner) holds.back().push_back(std::move(r));
-    return;
-  }
-  if (holds.back().empty()) {
-    // A gesture that changed nothing (a click without a drag) leaves no entry.
-    holds.pop_back();
-    return;
-  }
-  Entry entry;
-  try {
-    entry.name = name ? name : "";
-    MakeRoomForOne(done);
-  } catch (const std::bad_alloc&) {
-    // The gesture still ends, though it cannot be undone.
-    holds.pop_back();
-    throw;
-  }
-  entry.records = std::move(holds.back());
+  Records records = std::move(holds.back().records);
   holds.pop_back();
-  done.push_back(std::move(entry));
-  undone.clear();
+  Keep(std::move(records), name ? name : "");
 }
 
 void UndoStack::Cancel() {
   if (holds.empty()) return;
-  Records records = std::move(holds.back());
+  Open hold = std::move(holds.back());
   holds.pop_back();
   restoring = true;
-  for (auto it = records.rbegin(); it != records.rend(); ++it) (*it)->Restore();
+  for (std::size_t i = hold.records.size(); i > hold.kept; --i) hold.records[i - 1]->Restore();
   restoring = false;
+  hold.records.resize(hold.kept);
+  Keep(std::move(hold.records), std::move(hold.keptName));
+}
+
+void UndoStack::Keep(Records records, std::string name) {
+  // A gesture that changed nothing (a click without a drag) leaves no entry.
+  if (records.empty()) return;
+  if (!holds.empty()) {
+    // A hold inside an open one is part of its gesture: its records join the enclosing hold,
+    // and only the outermost Accept makes the entry.
+    Open& outer = holds.back();
+    outer.records.reserve(outer.records.size() + records.size());
+    outer.keptName = std::move(name);
+    for (auto& r : records) outer.records.push_back(std::move(r));
+    outer.kept = outer.records.size();
+    return;
+  }
+  // Should memory run out here, the gesture still ends, though it cannot be undone.
+  MakeRoomForOne(done);
+  done.push_back({std::move(name), std::move(records)});
+  undone.clear();
 }
 
 void UndoStack::Put(RestoreObj* change) {
   std::unique_ptr<RestoreObj> owned(change);
-  if (owned && !holds.empty() && !restoring) holds.back().push_back(std::move(owned));
+  if (owned && !holds.empty() && !restoring) holds.back().records.push_back(std::move(owned));
 }
 
 std::optional<std::string> UndoStack::Undo() {

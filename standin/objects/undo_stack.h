@@ -4,8 +4,10 @@
 // Holds nest, and a gesture is one entry: Accept of a hold begun inside an open one moves its
 // records into the enclosing hold and makes no entry; only the outermost Accept keeps what
 // was recorded, as one entry under its own name, and a hold that recorded nothing leaves
-// none (so every entry visibly undoes). Cancel closes the innermost hold and restores its
-// records, newest first.
+// none (so every entry visibly undoes). Cancel closes the innermost hold and restores, newest
+// first, what it recorded since the last hold accepted inside it: a change completed inside a
+// gesture (a complete color pick inside a swatch press) stands when the gesture is cancelled,
+// as the control shows it, and becomes an entry under the completed hold's name.
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,8 +53,15 @@ class HOST_API UndoStack {
     std::string name;
     Records records;
   };
+  struct Open {
+    Records records;
+    std::size_t kept = 0;  // the first records, up to the last hold accepted inside this one
+    std::string keptName;  // that hold's name
+  };
+  // Moves records onto the enclosing hold as kept, or into a new entry when there is none.
+  void Keep(Records records, std::string name);
 
-  std::vector<Records> holds;  // innermost last
+  std::vector<Open> holds;  // innermost last
   std::vector<Entry> done, undone;
   bool restoring = false;
 };

@@ -118,12 +118,30 @@ TEST_F(UndoTest, ANestedAcceptJoinsTheEnclosingHoldAndOnlyTheOutermostMakesAnEnt
   EXPECT_EQ(value, 3);
 }
 
-TEST_F(UndoTest, CancellingTheOuterHoldUndoesWhatAnAcceptedInnerHoldRecorded) {
+// A swatch press, a complete pick, a later intermediate pick, then a cancelling release: the
+// swatch goes back to the complete pick, and so must what it edits.
+TEST_F(UndoTest, CancellingAGestureKeepsWhatAHoldAcceptedInsideItCompleted) {
   stack.Begin();
   Store(1);
   stack.Begin();
   Store(2);
   stack.Accept("Parameter Change");
+  Store(3);
+  stack.Cancel();
+  EXPECT_EQ(value, 2) << "back to the complete change, not to before the press";
+  EXPECT_EQ(stack.OpenHolds(), 0);
+  EXPECT_EQ(stack.EntryNames(), Names{"Parameter Change"});
+  EXPECT_EQ(stack.Undo(), "Parameter Change");
+  EXPECT_EQ(value, 0);
+}
+
+TEST_F(UndoTest, CancellingAGestureWithNothingCompletedInsideItUndoesItAll) {
+  stack.Begin();
+  Store(1);
+  stack.Begin();
+  Store(2);
+  stack.Cancel();
+  Store(3);
   stack.Cancel();
   EXPECT_EQ(value, 0);
   EXPECT_EQ(stack.OpenHolds(), 0);
