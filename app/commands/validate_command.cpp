@@ -20,8 +20,9 @@ const CommandHelp& ValidateCommand::Help() const {
        {"check another plug-in with every check", "validate --level 10 ./other.DLT"},
        {"what is checked", "validate --list"}},
       "Each check has a stable id and a level; a run takes those of its level and below and "
-      "prints one line per check, PASS, FAIL with what was expected and what came, or SKIP with "
-      "why, then a last line RESULT: PASS or RESULT: FAIL. Exit status: 0 all passed, 1 a check "
+      "runs each in a child process of its own, and prints one line per check: PASS, FAIL with "
+      "what was expected and what came, SKIP with why, CRASH with the signal, or TIMEOUT; then a "
+      "last line RESULT: PASS or RESULT: FAIL. Exit status: 0 all passed, 1 a check "
       "failed, 2 a usage error or a library that could not be loaded."};
   return HELP;
 }
@@ -29,6 +30,7 @@ const CommandHelp& ValidateCommand::Help() const {
 void ValidateCommand::Define(CLI::App& app) {
   app.add_option("PLUGIN", paths, "the plug-in libraries to check; without any, the one info describes");
   Bind(app, options::LIST, list);
+  Bind(app, options::IN_PROCESS, inProcess);
   Bind(app, options::LEVEL, level);
   BindEach(app, options::ONLY, only);
 }
@@ -58,7 +60,7 @@ int ValidateCommand::Run() {
     standin::ClassRegistry registry;
     if (!registry.OpenLibrary(path, error)) return Fail("validate", EXIT_USAGE, error);
   }
-  return RunChecks(libraries, level, only, stdout);
+  return RunChecks(libraries, level, only, inProcess, stdout);
 }
 
 }  // namespace lumatide_host

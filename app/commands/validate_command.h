@@ -17,6 +17,7 @@ class ValidateCommand : public Command {
  private:
   std::vector<std::string> paths;
   bool list = false;
+  bool inProcess = false;
   int level = 0;
   std::vector<std::string> only;
 };

@@ -400,6 +400,9 @@ const FlagDef NO_BROWSER{{"--no-browser", 0, "", G::OUTPUT,
 
 const FlagDef LIST{{"--list", 0, "", G::OUTPUT, "list the checks instead of running them"}};
 
+const FlagDef IN_PROCESS{{"--in-process", 0, "", G::OUTPUT,
+                          "run every check in this process, not each in a child of its own (for a debugger)"}};
+
 // The level most plug-ins in development should meet; 10 is for a release.
 const OptionDef<int> LEVEL{
     {"--level", 0, "N", G::OUTPUT, "take the checks of this level and below: 1 the basic ones, 10 every one"},

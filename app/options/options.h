@@ -58,6 +58,7 @@ extern const FlagDef JSON;  // info, scene info
 extern const OptionDef<int> PORT;  // edit
 extern const FlagDef NO_BROWSER;
 extern const FlagDef LIST;  // validate
+extern const FlagDef IN_PROCESS;
 extern const OptionDef<int> LEVEL;
 extern const OptionDef<std::string> ONLY;
 

@@ -6,14 +6,14 @@
 
 namespace lumatide_host {
 
-enum class Outcome { PASS, FAIL, SKIP };
+enum class Outcome { PASS, FAIL, SKIP, CRASH, TIMEOUT };
 
-// "PASS", "FAIL", "SKIP": the word a report line starts with.
+// "PASS", "FAIL", "SKIP", "CRASH", "TIMEOUT": the word a report line starts with.
 const char* OutcomeName(Outcome outcome);
 
 struct CheckResult {
   Outcome outcome = Outcome::PASS;
-  std::string detail;  // FAIL: what was expected and what came; SKIP: why
+  std::string detail;  // FAIL: what was expected and what came; SKIP: why; CRASH: how
 };
 
 struct Check {

@@ -10,6 +10,8 @@ const char* OutcomeName(Outcome outcome) {
     case Outcome::PASS: return "PASS";
     case Outcome::FAIL: return "FAIL";
     case Outcome::SKIP: return "SKIP";
+    case Outcome::CRASH: return "CRASH";
+    case Outcome::TIMEOUT: return "TIMEOUT";
   }
   return "?";
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/validate/check_child.h"
 #include "app/validate/check_registry.h"
 
 namespace lumatide_host {
@@ -14,8 +15,8 @@ void PrintChecks(std::FILE* out) {
 }
 
 int RunChecks(const std::vector<std::string>& paths, int level, const std::vector<std::string>& only,
-              std::FILE* out) {
-  int counts[3] = {0, 0, 0};
+              bool inProcess, std::FILE* out) {
+  int counts[5] = {0, 0, 0, 0, 0};
   int aboveLevel = 0;
   for (const Check& c : CheckRegistry::All()) {
     if (!only.empty() && std::find(only.begin(), only.end(), c.id) == only.end()) continue;
@@ -23,7 +24,12 @@ int RunChecks(const std::vector<std::string>& paths, int level, const std::vecto
       ++aboveLevel;
       continue;
     }
+#ifdef _WIN32
+    (void)inProcess;
     const CheckResult result = c.run(paths);
+#else
+    const CheckResult result = inProcess ? c.run(paths) : RunInChild("/proc/self/exe", c, paths);
+#endif
     ++counts[static_cast<int>(result.outcome)];
     std::fprintf(out, "%-4s  %s", OutcomeName(result.outcome), c.id);
     if (!result.detail.empty()) std::fprintf(out, ": %s", result.detail.c_str());
@@ -33,11 +39,14 @@ int RunChecks(const std::vector<std::string>& paths, int level, const std::vecto
   const int passed = counts[static_cast<int>(Outcome::PASS)];
   const int failed = counts[static_cast<int>(Outcome::FAIL)];
   const int skipped = counts[static_cast<int>(Outcome::SKIP)];
-  if (failed == 0) {
+  const int crashed = counts[static_cast<int>(Outcome::CRASH)];
+  const int timedOut = counts[static_cast<int>(Outcome::TIMEOUT)];
+  if (failed + crashed + timedOut == 0) {
     std::fprintf(out, "RESULT: PASS (%d passed, %d skipped)\n", passed, skipped);
     return 0;
   }
-  std::fprintf(out, "RESULT: FAIL (%d failed, %d passed, %d skipped)\n", failed, passed, skipped);
+  std::fprintf(out, "RESULT: FAIL (%d failed, %d crashed, %d timed out, %d passed, %d skipped)\n", failed,
+               crashed, timedOut, passed, skipped);
   return 1;
 }
 

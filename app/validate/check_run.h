@@ -12,9 +12,10 @@ namespace lumatide_host {
 void PrintChecks(std::FILE* out);
 
 // Runs every check of the registry up to level (only those named in only, when it is not empty)
-// on the libraries at paths, printing one line per check and then "RESULT: PASS" or
-// "RESULT: FAIL (...)". Gives 0 when none failed, else 1.
+// on the libraries at paths, each in a child process of its own unless inProcess, printing one
+// line per check and then "RESULT: PASS" or "RESULT: FAIL (...)". Gives 0 when every check
+// passed or was skipped, else 1.
 int RunChecks(const std::vector<std::string>& paths, int level, const std::vector<std::string>& only,
-              std::FILE* out);
+              bool inProcess, std::FILE* out);
 
 }  // namespace lumatide_host

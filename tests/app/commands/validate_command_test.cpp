@@ -46,7 +46,33 @@ TEST(ValidateCommand, AFailureSaysWhatWasExpectedAndWhatCame) {
             std::string::npos)
       << run.out;
   EXPECT_EQ(Lines(run.out).back(),
-            "RESULT: FAIL (1 failed, " + std::to_string(CheckRegistry::All().size() - 1) + " passed, 0 skipped)");
+            "RESULT: FAIL (1 failed, 0 crashed, 0 timed out, " + std::to_string(CheckRegistry::All().size() - 1) +
+                " passed, 0 skipped)");
+}
+
+// Each check runs in a child: a plug-in that crashes or ends the process loses no other
+// check's line, and the validator itself goes on to its result.
+TEST(ValidateCommand, ACrashIsTheOutcomeOfItsCheckAlone) {
+  TempFolder folder;
+  for (const char* fixture : {"description_crashes", "count_exits"}) {
+    const ProcessRun run = RunHost({"validate", "--level", "10", Fixture(fixture)}, folder.Path());
+    EXPECT_EQ(run.status, 1) << fixture;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), CheckRegistry::All().size() + 2) << run.out;
+    for (std::size_t i = 0; i < CheckRegistry::All().size(); ++i) {
+      const std::string id = CheckRegistry::All()[i].id;
+      EXPECT_NE(lines[i].find("  " + id), std::string::npos) << lines[i];
+    }
+    EXPECT_EQ(lines.back().rfind("RESULT: FAIL (0 failed, ", 0), 0u) << run.out;
+  }
+  const ProcessRun crash = RunHost({"validate", Fixture("description_crashes")}, folder.Path());
+  EXPECT_NE(crash.out.find("\nCRASH  library.description.valid: signal 11 (Segmentation fault)\n"),
+            std::string::npos)
+      << crash.out;
+  const ProcessRun exits = RunHost({"validate", Fixture("count_exits")}, folder.Path());
+  EXPECT_NE(exits.out.find("\nCRASH  library.classes.count: the process exited with status 0 before its result\n"),
+            std::string::npos)
+      << exits.out;
 }
 
 // A run takes the checks of its level and below, or only those named.

@@ -1,13 +1,16 @@
 // Every check of the validator against the fixture plug-in: sound, it passes them all; built
 // with one defect, it fails exactly the check meant for that defect and those its row declares;
-// and every check has a defect it catches. The plug-in itself passes every check.
+// and every check has a defect it catches. Each check runs in a child, as validate runs it, so
+// a crash or a hang is an outcome like a failure. The plug-in itself passes every check.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/validate/check_child.h"
 #include "app/validate/check_registry.h"
 #include "support/case_name.h"
 
@@ -17,7 +20,10 @@ namespace {
 struct Defect {
   const char* name;  // the fixture's file name in BROKEN_PLUGINS, without ".DLT"
   const char* caughtBy;
-  // Checks that fail as well, because of this defect: a library that does not load fails all.
+  Outcome outcome = Outcome::FAIL;  // what caughtBy gives
+  // Checks that do not pass either, because of this defect: a library that does not load
+  // fails them all.
+  std::vector<std::string> also = {};
   bool failsEvery = false;
 };
 
@@ -27,22 +33,24 @@ std::string Fixture(const std::string& name) {
   return std::string(BROKEN_PLUGINS) + "/" + name + ".DLT";
 }
 
-// The ids of the checks that do not pass on the library at path, each with what it said.
-std::set<std::string> NotPassing(const std::string& path, std::string& said) {
-  std::set<std::string> ids;
+// The checks that do not pass on the library at path, each run in a child as validate runs it,
+// with their outcome; and what each said. validate refuses a library that does not load before
+// any child: loads names one whose checks run here.
+std::map<std::string, Outcome> NotPassing(const std::string& path, std::string& said, bool loads = true) {
+  std::map<std::string, Outcome> ids;
   for (const Check& c : CheckRegistry::All()) {
-    const CheckResult result = c.run({path});
+    const CheckResult result = loads ? RunInChild(LUMATIDE_HOST_PATH, c, {path}) : c.run({path});
     if (result.outcome != Outcome::PASS) {
-      ids.insert(c.id);
-      said += std::string(c.id) + ": " + result.detail + "\n";
+      ids[c.id] = result.outcome;
+      said += std::string(c.id) + ": " + OutcomeName(result.outcome) + " " + result.detail + "\n";
     }
   }
   return ids;
 }
 
 const std::vector<Defect> DEFECTS = {
-    {"unbound_symbol", "library.load.immediate", true},
-    {"missing_export", "library.exports.present", true},
+    {"unbound_symbol", "library.load.immediate", Outcome::FAIL, {}, true},
+    {"missing_export", "library.exports.present", Outcome::FAIL, {}, true},
     {"description_control", "library.description.valid"},
     {"description_changes", "library.description.stable"},
     {"count_changes", "library.classes.count"},
@@ -52,6 +60,9 @@ const std::vector<Defect> DEFECTS = {
     {"nameless", "class.fields.valid"},
     {"name_changes", "class.fields.stable"},
     {"instance_id", "class.instance.agrees"},
+    {"description_crashes", "library.description.valid", Outcome::CRASH, {"library.description.stable"}},
+    {"count_exits", "library.classes.count", Outcome::CRASH},
+    {"hangs_on_huge_index", "library.classes.out_of_range", Outcome::TIMEOUT},
 };
 
 class DefectTest : public ::testing::TestWithParam<Defect> {};
@@ -59,13 +70,17 @@ class DefectTest : public ::testing::TestWithParam<Defect> {};
 TEST_P(DefectTest, FailsItsCheckAndNoOther) {
   const Defect& d = GetParam();
   std::string said;
-  const std::set<std::string> failing = NotPassing(Fixture(d.name), said);
-  EXPECT_EQ(failing.count(d.caughtBy), 1u) << said;
-  std::set<std::string> expected = {d.caughtBy};
+  const std::map<std::string, Outcome> failing = NotPassing(Fixture(d.name), said, !d.failsEvery);
+  ASSERT_EQ(failing.count(d.caughtBy), 1u) << said;
+  EXPECT_EQ(failing.at(d.caughtBy), d.outcome) << said;
+  std::set<std::string> expected(d.also.begin(), d.also.end());
+  expected.insert(d.caughtBy);
   if (d.failsEvery) {
     for (const Check& c : CheckRegistry::All()) expected.insert(c.id);
   }
-  EXPECT_EQ(failing, expected) << said;
+  std::set<std::string> got;
+  for (const auto& [id, outcome] : failing) got.insert(id);
+  EXPECT_EQ(got, expected) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DefectTest, ::testing::ValuesIn(DEFECTS), CaseName());
@@ -90,7 +105,7 @@ TEST(CheckRegistry, IdsAreUniqueAndFound) {
 TEST(CheckRegistry, SoundLibrariesPassEveryCheck) {
   for (const std::string& path : {Fixture("sound"), std::string(LUMATIDE_PLUGIN_PATH)}) {
     std::string said;
-    EXPECT_EQ(NotPassing(path, said), std::set<std::string>{}) << path << "\n" << said;
+    EXPECT_EQ(NotPassing(path, said).size(), 0u) << path << "\n" << said;
   }
 }
 

@@ -1,0 +1,131 @@
+#include "app/validate/check_child.h"
+
+#ifndef _WIN32  // Windows runs every check in the validator's own process, so far
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <sstream>
+
+extern char** environ;
+
+namespace lumatide_host {
+
+namespace {
+// The report line of check in what the child printed, as its result; false when there is none.
+bool ReadReport(const std::string& text, const Check& check, CheckResult& result) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    for (Outcome outcome : {Outcome::PASS, Outcome::FAIL, Outcome::SKIP}) {
+      const std::string start = std::string(OutcomeName(outcome)) + "  " + check.id;
+      if (line.rfind(start, 0) != 0) continue;
+      if (line.size() == start.size()) {
+        result = {outcome, ""};
+        return true;
+      }
+      if (line.compare(start.size(), 2, ": ") == 0) {
+        result = {outcome, line.substr(start.size() + 2)};
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The first line of text, for a child that ended without a report.
+std::string FirstLine(const std::string& text) {
+  const std::string line = text.substr(0, text.find('\n'));
+  return line.empty() ? "" : ": \"" + line + "\"";
+}
+}  // namespace
+
+CheckResult RunInChild(const std::string& program, const Check& check,
+                       const std::vector<std::string>& paths) {
+  std::vector<std::string> args = {program, "validate", "--in-process", "--level", "10",
+                                   "--only", check.id};
+  args.insert(args.end(), paths.begin(), paths.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return {Outcome::CRASH, std::string("no pipe: ") + std::strerror(errno)};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);  // a group of its own, killed as one
+  pid_t child = 0;
+  const int failed = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(out[1]);
+  if (failed != 0) {
+    close(out[0]);
+    return {Outcome::CRASH, std::string("no child process: ") + std::strerror(failed)};
+  }
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(check.timeoutSeconds);
+  std::string text;
+  bool timedOut = false;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      timedOut = true;
+      break;
+    }
+    pollfd ready{out[0], POLLIN, 0};
+    const int n = poll(&ready, 1, static_cast<int>(left.count()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) continue;  // the deadline is checked above
+    char buffer[4096];
+    const ssize_t got = read(out[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // every writer has closed: the child, and whatever it started
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(out[0]);
+  // A child may close its output and still run: it has until the deadline to end.
+  int status = 0;
+  while (!timedOut) {
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child || (ended < 0 && errno != EINTR)) break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      timedOut = true;
+      break;
+    }
+    usleep(10000);
+  }
+  if (timedOut) {
+    kill(-child, SIGKILL);
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  kill(-child, SIGKILL);  // anything it left running in its group
+  if (timedOut) {
+    return {Outcome::TIMEOUT, "no result within " + std::to_string(check.timeoutSeconds) + " s"};
+  }
+  CheckResult result;
+  if (WIFEXITED(status) && ReadReport(text, check, result)) return result;
+  if (WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    return {Outcome::CRASH, "signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"};
+  }
+  return {Outcome::CRASH, "the process exited with status " + std::to_string(WEXITSTATUS(status)) +
+                              " before its result" + FirstLine(text)};
+}
+
+}  // namespace lumatide_host
+
+#endif
