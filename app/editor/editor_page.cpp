@@ -129,12 +129,6 @@ function gesture(page, control, name, extra) {
   return post(Object.assign({page: page, control: control.id, gesture: name}, extra || {}));
 }
 
-function hex(rgb) {
-  return "#" + rgb.map(c => c.toString(16).padStart(2, "0")).join("");
-}
-function rgb(text) {
-  return [1, 3, 5].map(i => parseInt(text.substr(i, 2), 16));
-}
 
 function place(element, control) {
   const r = control.rect;
@@ -195,15 +189,16 @@ function makeControl(pageIndex, control, controls) {
     let chain = Promise.resolve();
     const then = step => { chain = chain.then(step); return chain; };
     e.addEventListener("input", () => {
-      const color = rgb(e.value);
+      // Hex in sRGB, as info and --set read it; the host packs it into the swatch's bytes.
+      const hex = e.value;
       if (!pressed) { pressed = true; then(() => gesture(pageIndex, control, "press")); }
-      then(() => gesture(pageIndex, control, "pick", {color: color}));
+      then(() => gesture(pageIndex, control, "pick", {hex: hex}));
     });
     e.addEventListener("change", () => {
-      const color = rgb(e.value);
+      const hex = e.value;
       if (!pressed) then(() => gesture(pageIndex, control, "press"));
       pressed = false;
-      then(() => gesture(pageIndex, control, "pick", {color: color, complete: true}));
+      then(() => gesture(pageIndex, control, "pick", {hex: hex, complete: true}));
       then(() => gesture(pageIndex, control, "release", {keep: true}));
     });
     e.addEventListener("blur", () => {
@@ -243,7 +238,7 @@ function update(element, control) {
   if (kind === "custedit") {
     if (!element.dataset.typed) element.value = control.text;
   } else if (kind === "colorswatch") {
-    element.value = hex(control.color);
+    element.value = control.hex;
     element.title = control.name;
   } else if (kind === "spinnercontrol") {
     element.dataset.value = control.value;

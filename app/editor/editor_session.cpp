@@ -1,6 +1,7 @@
 #include "app/editor/editor_session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "app/editor/folder_file.h"
 #include "app/output/frame_renderer.h"
 #include "app/output/image_writer.h"
+#include "app/cli/number_text.h"
 #include "app/loading/parameter_values.h"
 #include "host/custom_controls.h"
 #include "host/paramblock.h"
@@ -35,6 +37,28 @@ json Rect(const RECT& r) {
 
 json RgbJson(DWORD packed) {
   return json::array({packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF});
+}
+
+// The swatch's packed linear bytes as the sRGB hex that info and --set use, so that a hex
+// copied from the editor's picker means the same color everywhere.
+std::string HexOfPacked(DWORD packed) {
+  ParameterValue value;
+  value.color = true;
+  for (int i = 0; i < 3; ++i) value.v[i] = static_cast<float>((packed >> (8 * i)) & 0xFF) / 255.0f;
+  return HexOf(value);
+}
+
+// An sRGB hex color, as --set reads it, packed into the linear bytes a swatch holds.
+std::optional<DWORD> PackedOfHex(const json& hex) {
+  Color c;
+  if (!hex.is_string() || !ParseHexColor(hex.get<std::string>(), c)) return std::nullopt;
+  DWORD packed = 0;
+  int shift = 0;
+  for (const float channel : {c.r, c.g, c.b}) {  // each in [0, 1]: the hex holds no other
+    packed |= static_cast<DWORD>(std::lround(channel * 255.0f)) << shift;
+    shift += 8;
+  }
+  return packed;
 }
 
 // A whole number of JSON from lo to hi. Numbers arrive as either kind of integer; one too
@@ -127,6 +151,7 @@ json EditorSession::State() const {
       }
       if (standin::ColorSwatchControl* s = standin::ColorSwatchControl::Find(child)) {
         control["color"] = RgbJson(s->GetColor());
+        control["hex"] = HexOfPacked(s->GetColor());
         control["name"] = s->Name();
       }
       controls.push_back(std::move(control));
@@ -362,8 +387,14 @@ std::string EditorSession::Apply(const json& edit, json& offer) {
       made = standin::PanelGesture::Press();
     } else if (g == "pick") {
       const auto it = edit.find("color");
-      const std::optional<DWORD> color = it == edit.end() ? std::nullopt : Packed(*it);
-      if (!color) return "\"color\" must be [r, g, b], each a whole number from 0 to 255";
+      const auto hex = edit.find("hex");
+      const std::optional<DWORD> color = hex != edit.end() ? PackedOfHex(*hex)
+                                         : it == edit.end() ? std::nullopt
+                                                            : Packed(*it);
+      if (!color) {
+        return "\"color\" must be [r, g, b], each a whole number from 0 to 255, or \"hex\" an "
+               "sRGB color #RRGGBB";
+      }
       const json* complete = Member(edit, "complete", json::value_t::boolean);
       made = standin::PanelGesture::Pick(*color, complete && complete->get<bool>());
     } else if (g == "release") {

@@ -111,22 +111,24 @@ test("a typed value beyond the limits is clamped as the host's spinner clamps it
 test("a color pick is one undo entry, and one undo restores the color",
      async ({ editorPage: page }) => {
   const swatch = control(page, 1133);
-  await swatch.fill("#102030");
-  await expect.poll(async () => stateControl(await state(page), 1133).color).toEqual([16, 32, 48]);
+  // The picker's hex is sRGB, as info and --set read it; the swatch holds the linear bytes.
+  await expect(swatch).toHaveValue("#e77cda");
+  await swatch.fill("#4080c0");
+  await expect.poll(async () => stateControl(await state(page), 1133).color).toEqual([13, 55, 134]);
   await expect(page.locator("#undo")).toHaveText("Undo Color Change");
   expect((await state(page)).undo).toEqual(["Color Change"]);
   await page.locator("#undo").click();
   await expect(page.locator("#redo")).toHaveText("Redo Color Change");
-  await expect(swatch).toHaveValue("#cc33b2");
+  await expect(swatch).toHaveValue("#e77cda");
   await expect(page.locator("#undo")).toBeDisabled();
   await page.locator("#redo").click();
-  await expect(swatch).toHaveValue("#102030");
+  await expect(swatch).toHaveValue("#4080c0");
 });
 
 test("Swap exchanges the two inputs", async ({ editorPage: page }) => {
   await control(page, 1132).click();
   await expect(control(page, 1133)).toHaveValue("#ff0000");
-  await expect(control(page, 1134)).toHaveValue("#cc33b2");
+  await expect(control(page, 1134)).toHaveValue("#e77cda");
 });
 
 test("a map button assigns a checker map to its slot and none takes it away",

@@ -445,6 +445,34 @@ TEST_F(EditorServerTest, AMapButtonOffersItsSlotAndTheChoiceFillsOrEmptiesIt) {
   EXPECT_FALSE(click(1132).contains("offer"));
 }
 
+// The picker's hex is the sRGB hex of info and --set: the default High shows as info shows
+// it, and a picked hex lands in the swatch as the linear bytes --set would give it.
+TEST_F(EditorServerTest, SwatchHexIsTheSrgbHexInfoAndSetUse) {
+  const json state = State();
+  const json high = Control(state, "ColorSwatch");
+  EXPECT_EQ(high["hex"], "#e77cda");
+  struct HexPick {
+    const char* hex;
+    int status;
+    json color;
+  };
+  for (const HexPick& c : {HexPick{"#4080c0", 200, {13, 55, 134}}, HexPick{"#fff", 200, {255, 255, 255}},
+                           HexPick{"#12", 400, nullptr}, HexPick{"4080c0", 400, nullptr}}) {
+    SCOPED_TRACE(c.hex);
+    const auto r = Edit({{"page", TexturePage(state)},
+                         {"control", high["id"]},
+                         {"gesture", "pick"},
+                         {"hex", c.hex},
+                         {"complete", true}});
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, c.status) << r->body;
+    if (c.status != 200) continue;
+    const json picked = Control(json::parse(r->body), "ColorSwatch");
+    EXPECT_EQ(picked["color"], c.color);
+    EXPECT_EQ(picked["hex"], std::string(c.hex) == "#fff" ? "#ffffff" : c.hex);
+  }
+}
+
 TEST_F(EditorServerTest, UndoAndRedoGoByTheEntriesTheGesturesLeft) {
   const json state = State();
   const int page = TexturePage(state);
