@@ -18,7 +18,8 @@ const CommandHelp& ValidateCommand::Help() const {
       "Describe",
       {{"check the plug-in this program finds, at the default level", "validate"},
        {"check another plug-in with every check", "validate --level 10 ./other.DLT"},
-       {"what is checked", "validate --list"}},
+       {"what is checked", "validate --list"},
+       {"leave one check out, saying why", "validate --skip library.reload=\"unloading is not supported\""}},
       "Each check has a stable id and a level; a run takes those of its level and below and "
       "runs each in a child process of its own, and prints one line per check: PASS, FAIL with "
       "what was expected and what came, SKIP with why, CRASH with the signal, or TIMEOUT; then a "
@@ -30,19 +31,32 @@ const CommandHelp& ValidateCommand::Help() const {
 void ValidateCommand::Define(CLI::App& app) {
   app.add_option("PLUGIN", paths, "the plug-in libraries to check; without any, the one info describes");
   Bind(app, options::LIST, list);
-  Bind(app, options::IN_PROCESS, inProcess);
-  Bind(app, options::LEVEL, level);
-  BindEach(app, options::ONLY, only);
+  Bind(app, options::IN_PROCESS, selection.inProcess);
+  Bind(app, options::LEVEL, selection.level);
+  BindEach(app, options::ONLY, selection.only);
+  BindEach(app, options::SKIP, skips);
 }
 
 std::string ValidateCommand::Check() const {
-  for (const std::string& id : only) {
+  for (const std::string& id : selection.only) {
     if (!CheckRegistry::Find(id)) return "--only: no check \"" + standin::Printable(id) + "\" (see validate --list)";
+  }
+  for (const std::string& skip : skips) {
+    const std::size_t equals = skip.find('=');
+    if (equals == std::string::npos || equals + 1 == skip.size()) {
+      return "--skip: expected ID=REASON, got \"" + standin::Printable(skip) + "\": a skip says why";
+    }
+    const std::string id = skip.substr(0, equals);
+    if (!CheckRegistry::Find(id)) return "--skip: no check \"" + standin::Printable(id) + "\" (see validate --list)";
   }
   return "";
 }
 
 int ValidateCommand::Run() {
+  for (const std::string& skip : skips) {
+    const std::size_t equals = skip.find('=');
+    selection.skipped[skip.substr(0, equals)] = skip.substr(equals + 1);
+  }
   if (list) {
     PrintChecks(stdout);
     return 0;
@@ -60,7 +74,7 @@ int ValidateCommand::Run() {
     standin::ClassRegistry registry;
     if (!registry.OpenLibrary(path, error)) return Fail("validate", EXIT_USAGE, error);
   }
-  return RunChecks(libraries, level, only, inProcess, stdout);
+  return RunChecks(libraries, selection, stdout);
 }
 
 }  // namespace lumatide_host

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cli/command.h"
+#include "app/validate/check_run.h"
 
 namespace lumatide_host {
 
@@ -17,9 +18,8 @@ class ValidateCommand : public Command {
  private:
   std::vector<std::string> paths;
   bool list = false;
-  bool inProcess = false;
-  int level = 0;
-  std::vector<std::string> only;
+  CheckSelection selection;
+  std::vector<std::string> skips;  // "ID=REASON"
 };
 
 }  // namespace lumatide_host

@@ -415,6 +415,12 @@ const OptionDef<std::string> ONLY{
     "",
     ""};
 
+const OptionDef<std::string> SKIP{
+    {"--skip", 0, "ID=REASON", G::OUTPUT, "report this check as skipped, with the reason, rather than run it; may be given again"},
+    AnyText("a check id and a reason"),
+    "",
+    ""};
+
 const OptionDef<std::string> PLUGIN{
     {"--plugin", 0, "PATH", G::TEXTURE, "the plug-in library to load; without it, the one LUMATIDE_PLUGIN names, else the one "
      "installed in ../lib/lumatide/ from this program's folder, else the one beside this program"},

@@ -61,6 +61,7 @@ extern const FlagDef LIST;  // validate
 extern const FlagDef IN_PROCESS;
 extern const OptionDef<int> LEVEL;
 extern const OptionDef<std::string> ONLY;
+extern const OptionDef<std::string> SKIP;
 
 // Texture
 extern const OptionDef<std::string> PLUGIN;

@@ -14,8 +14,9 @@ void PrintChecks(std::FILE* out) {
   }
 }
 
-int RunChecks(const std::vector<std::string>& paths, int level, const std::vector<std::string>& only,
-              bool inProcess, std::FILE* out) {
+int RunChecks(const std::vector<std::string>& paths, const CheckSelection& selection, std::FILE* out) {
+  const int level = selection.level;
+  const std::vector<std::string>& only = selection.only;
   int counts[5] = {0, 0, 0, 0, 0};
   int aboveLevel = 0;
   for (const Check& c : CheckRegistry::All()) {
@@ -24,12 +25,16 @@ int RunChecks(const std::vector<std::string>& paths, int level, const std::vecto
       ++aboveLevel;
       continue;
     }
+    CheckResult result;
+    if (const auto skip = selection.skipped.find(c.id); skip != selection.skipped.end()) {
+      result = {Outcome::SKIP, skip->second};
+    } else {
 #ifdef _WIN32
-    (void)inProcess;
-    const CheckResult result = c.run(paths);
+      result = c.run(paths);
 #else
-    const CheckResult result = inProcess ? c.run(paths) : RunInChild("/proc/self/exe", c, paths);
+      result = selection.inProcess ? c.run(paths) : RunInChild("/proc/self/exe", c, paths);
 #endif
+    }
     ++counts[static_cast<int>(result.outcome)];
     std::fprintf(out, "%-4s  %s", OutcomeName(result.outcome), c.id);
     if (!result.detail.empty()) std::fprintf(out, ": %s", result.detail.c_str());

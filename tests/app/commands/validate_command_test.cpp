@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/validate/check_registry.h"
+#include "support/broken_plugins.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 
@@ -18,10 +19,6 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-std::string Fixture(const std::string& name) {
-  return std::string(BROKEN_PLUGINS) + "/" + name + ".DLT";
 }
 
 TEST(ValidateCommand, ThePluginPassesEveryCheckAtTheStrictestLevel) {
@@ -40,7 +37,7 @@ TEST(ValidateCommand, ThePluginPassesEveryCheckAtTheStrictestLevel) {
 
 TEST(ValidateCommand, AFailureSaysWhatWasExpectedAndWhatCame) {
   TempFolder folder;
-  const ProcessRun run = RunHost({"validate", Fixture("nameless")}, folder.Path());
+  const ProcessRun run = RunHost({"validate", BrokenPlugin("nameless")}, folder.Path());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("\nFAIL  class.fields.valid: class 0: expected a name; came \"\"\n"),
             std::string::npos)
@@ -55,7 +52,7 @@ TEST(ValidateCommand, AFailureSaysWhatWasExpectedAndWhatCame) {
 TEST(ValidateCommand, ACrashIsTheOutcomeOfItsCheckAlone) {
   TempFolder folder;
   for (const char* fixture : {"description_crashes", "count_exits"}) {
-    const ProcessRun run = RunHost({"validate", "--level", "10", Fixture(fixture)}, folder.Path());
+    const ProcessRun run = RunHost({"validate", "--level", "10", BrokenPlugin(fixture)}, folder.Path());
     EXPECT_EQ(run.status, 1) << fixture;
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), CheckRegistry::All().size() + 2) << run.out;
@@ -65,11 +62,11 @@ TEST(ValidateCommand, ACrashIsTheOutcomeOfItsCheckAlone) {
     }
     EXPECT_EQ(lines.back().rfind("RESULT: FAIL (0 failed, ", 0), 0u) << run.out;
   }
-  const ProcessRun crash = RunHost({"validate", Fixture("description_crashes")}, folder.Path());
+  const ProcessRun crash = RunHost({"validate", BrokenPlugin("description_crashes")}, folder.Path());
   EXPECT_NE(crash.out.find("\nCRASH  library.description.valid: signal 11 (Segmentation fault)\n"),
             std::string::npos)
       << crash.out;
-  const ProcessRun exits = RunHost({"validate", Fixture("count_exits")}, folder.Path());
+  const ProcessRun exits = RunHost({"validate", BrokenPlugin("count_exits")}, folder.Path());
   EXPECT_NE(exits.out.find("\nCRASH  library.classes.count: the process exited with status 0 before its result\n"),
             std::string::npos)
       << exits.out;
@@ -88,13 +85,25 @@ TEST(ValidateCommand, LevelAndOnlyChooseTheChecks) {
                                          " checks above it not taken)");
 
   const ProcessRun one = RunHost({"validate", "--only", "class.fields.valid", "--only", "library.reload",
-                                  Fixture("nameless")},
+                                  BrokenPlugin("nameless")},
                                  folder.Path());
   EXPECT_EQ(one.status, 1);
   const std::vector<std::string> taken = Lines(one.out);
   ASSERT_EQ(taken.size(), 4u) << one.out;
   EXPECT_EQ(taken[0], "PASS  library.reload");
   EXPECT_EQ(taken[1].rfind("FAIL  class.fields.valid: ", 0), 0u);
+}
+
+// A check the user skips is reported with the reason given, and is not run: the one check the
+// fixture fails then fails no more.
+TEST(ValidateCommand, ASkippedCheckSaysWhy) {
+  TempFolder folder;
+  const ProcessRun run = RunHost({"validate", "--skip", "class.fields.valid=names come later", BrokenPlugin("nameless")},
+                                 folder.Path());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("\nSKIP  class.fields.valid: names come later\n"), std::string::npos) << run.out;
+  EXPECT_EQ(Lines(run.out).back(),
+            "RESULT: PASS (" + std::to_string(CheckRegistry::All().size() - 1) + " passed, 1 skipped)");
 }
 
 TEST(ValidateCommand, ListShowsEveryCheckWithItsLevel) {

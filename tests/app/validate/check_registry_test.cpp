@@ -12,6 +12,7 @@
 
 #include "app/validate/check_child.h"
 #include "app/validate/check_registry.h"
+#include "support/broken_plugins.h"
 #include "support/case_name.h"
 
 using namespace lumatide_host;
@@ -28,10 +29,6 @@ struct Defect {
 };
 
 void PrintTo(const Defect& d, std::ostream* os) { *os << d.name; }
-
-std::string Fixture(const std::string& name) {
-  return std::string(BROKEN_PLUGINS) + "/" + name + ".DLT";
-}
 
 // The checks that do not pass on the library at path, each run in a child as validate runs it,
 // with their outcome; and what each said. validate refuses a library that does not load before
@@ -70,7 +67,7 @@ class DefectTest : public ::testing::TestWithParam<Defect> {};
 TEST_P(DefectTest, FailsItsCheckAndNoOther) {
   const Defect& d = GetParam();
   std::string said;
-  const std::map<std::string, Outcome> failing = NotPassing(Fixture(d.name), said, !d.failsEvery);
+  const std::map<std::string, Outcome> failing = NotPassing(BrokenPlugin(d.name), said, !d.failsEvery);
   ASSERT_EQ(failing.count(d.caughtBy), 1u) << said;
   EXPECT_EQ(failing.at(d.caughtBy), d.outcome) << said;
   std::set<std::string> expected(d.also.begin(), d.also.end());
@@ -103,7 +100,7 @@ TEST(CheckRegistry, IdsAreUniqueAndFound) {
 }
 
 TEST(CheckRegistry, SoundLibrariesPassEveryCheck) {
-  for (const std::string& path : {Fixture("sound"), std::string(LUMATIDE_PLUGIN_PATH)}) {
+  for (const std::string& path : {BrokenPlugin("sound"), std::string(LUMATIDE_PLUGIN_PATH)}) {
     std::string said;
     EXPECT_EQ(NotPassing(path, said).size(), 0u) << path << "\n" << said;
   }
@@ -113,8 +110,8 @@ TEST(CheckRegistry, SoundLibrariesPassEveryCheck) {
 TEST(CheckRegistry, TwoLibrariesWithOneClassIdFail) {
   const Check* unique = CheckRegistry::Find("library.classes.unique_ids");
   ASSERT_NE(unique, nullptr);
-  EXPECT_EQ(unique->run({Fixture("sound"), LUMATIDE_PLUGIN_PATH}).outcome, Outcome::PASS);
-  const CheckResult twice = unique->run({Fixture("sound"), Fixture("nameless")});
+  EXPECT_EQ(unique->run({BrokenPlugin("sound"), LUMATIDE_PLUGIN_PATH}).outcome, Outcome::PASS);
+  const CheckResult twice = unique->run({BrokenPlugin("sound"), BrokenPlugin("nameless")});
   EXPECT_EQ(twice.outcome, Outcome::FAIL);
   EXPECT_NE(twice.detail.find("(0x62726F6B, 0x656E2031)"), std::string::npos) << twice.detail;
 }
