@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +13,6 @@
 #include <chrono>
 #include <cstring>
 #include <sstream>
-
-extern char** environ;
 
 namespace lumatide_host {
 
@@ -57,18 +55,22 @@ CheckResult RunInChild(const std::string& program, const Check& check,
 
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return {Outcome::CRASH, std::string("no pipe: ") + std::strerror(errno)};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);  // a group of its own, killed as one
-  pid_t child = 0;
-  const int failed = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  // Forked by hand, not spawned: the child asks to be killed when the validator ends, by a
+  // signal too, so a hanging plug-in is never left behind. Between fork and exec only calls
+  // that are safe in a child of a threaded process.
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child == 0) {
+    setpgid(0, 0);  // a group of its own, killed as one
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // the validator ended before the request
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  const int failed = child < 0 ? errno : 0;
+  if (child > 0) setpgid(child, child);  // so that a kill of the group never misses it
   close(out[1]);
   if (failed != 0) {
     close(out[0]);

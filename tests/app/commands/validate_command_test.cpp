@@ -2,6 +2,11 @@
 // the exit status it gives.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +109,35 @@ TEST(ValidateCommand, ASkippedCheckSaysWhy) {
   EXPECT_NE(run.out.find("\nSKIP  class.fields.valid: names come later\n"), std::string::npos) << run.out;
   EXPECT_EQ(Lines(run.out).back(),
             "RESULT: PASS (" + std::to_string(CheckRegistry::All().size() - 1) + " passed, 1 skipped)");
+}
+
+// The processes whose command line names path: a check's child running on it.
+std::vector<int> ProcessesOn(const std::string& path) {
+  std::vector<int> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (line.find("--in-process") != std::string::npos && line.find(path) != std::string::npos) {
+      found.push_back(std::stoi(name));
+    }
+  }
+  return found;
+}
+
+// A check that hangs ends with the validator, even when a signal ends the validator: no plug-in
+// is left running behind it.
+TEST(ValidateCommand, ASignalToTheValidatorLeavesNoCheckRunning) {
+  TempFolder folder;
+  const std::string hangs = BrokenPlugin("hangs_on_huge_index");
+  ChildProcess validator(HostArgs({"validate", "--only", "library.classes.out_of_range", hangs}), folder.Path());
+  for (int i = 0; i < 500 && ProcessesOn(hangs).empty(); ++i) usleep(10000);
+  ASSERT_EQ(ProcessesOn(hangs).size(), 1u);  // the check's child
+  validator.Signal(SIGTERM);
+  EXPECT_EQ(validator.Wait().signal, SIGTERM);
+  for (int i = 0; i < 500 && !ProcessesOn(hangs).empty(); ++i) usleep(10000);
+  EXPECT_EQ(ProcessesOn(hangs), std::vector<int>{});
 }
 
 TEST(ValidateCommand, ListShowsEveryCheckWithItsLevel) {
