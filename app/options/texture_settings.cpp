@@ -42,10 +42,12 @@ std::string UnknownParameter(const std::string& option, const std::string& name,
   // Folded, as the names compare: "ux-iterations" is one slip from "UX Iterations".
   std::vector<std::string> folded;
   for (const std::string& n : names) folded.push_back(Folded(n));
-  const std::string near = NearestName(Folded(name), folded);
+  const std::string nearest = NearestName(Folded(name), folded);
   std::string hint;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!near.empty() && folded[i] == near && hint.empty()) hint = " (" + DidYouMean(names[i]) + ")";
+    if (!nearest.empty() && folded[i] == nearest && hint.empty()) {
+      hint = " (" + DidYouMean(names[i]) + ")";
+    }
   }
   return option + ": unknown parameter '" + name + "'" + hint + "; the texture takes " + list;
 }
