@@ -225,6 +225,9 @@ function makeControl(pageIndex, control, controls) {
   if (kind === "button") {
     const e = document.createElement("button");
     e.addEventListener("click", () => gesture(pageIndex, control, "click"));
+    // The texture's Swap exchanges its inputs outside the host's undo, by its design: say so
+    // where the user reaches for it.
+    if (control.text === "Swap") e.title = "Swap High and Low (this cannot be undone; Swap again to go back)";
     return e;
   }
   const e = document.createElement("div");

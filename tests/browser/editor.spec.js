@@ -125,7 +125,8 @@ test("a color pick is one undo entry, and one undo restores the color",
   await expect(swatch).toHaveValue("#4080c0");
 });
 
-test("Swap exchanges the two inputs", async ({ editorPage: page }) => {
+test("Swap exchanges the two inputs, and says it cannot be undone", async ({ editorPage: page }) => {
+  await expect(control(page, 1132)).toHaveAttribute("title", /cannot be undone/);
   await control(page, 1132).click();
   await expect(control(page, 1133)).toHaveValue("#ff0000");
   await expect(control(page, 1134)).toHaveValue("#e77cda");

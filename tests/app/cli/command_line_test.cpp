@@ -376,6 +376,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "lumatide-host panel: --font: expected a font file, got \"\""},
         UsageError{"scene_without_command", {"scene"},
                    "lumatide-host scene: expected a command after 'scene': save or info"},
+        UsageError{"scene_save_to_a_picture_name", {"scene", "save", "x.PNG"},
+                   "lumatide-host scene save: FILE \"x.PNG\" names a picture, not a scene (did you mean "
+                   "\"x.lts\"? 'render -o' writes pictures)"},
         UsageError{"scene_save_without_file", {"scene", "save", "-q"},
                    "lumatide-host scene save: FILE missing: name the scene file to write"},
         UsageError{"scene_info_with_two_files", {"scene", "info", "a.lts", "b.lts"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 #include <string>
@@ -76,6 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MapCase{"CheckerAndSolid", {"--map", "high=checker", "--map", "low=solid"}},
                       MapCase{"NestedLumatide", {"--map", "low=lumatide"}}, MapCase{"NoMaps", {}}),
     CaseName());
+
+TEST(SceneSave, ANameWithoutAnExtensionGetsTheScenesOwn) {
+  TempFolder folder;
+  const ProcessRun saved = RunHost({"scene", "save", "sea"}, folder.Path());
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(saved.out, "sea.lts\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "sea"));
+  EXPECT_EQ(RunHost({"scene", "info", "sea.lts"}, folder.Path()).status, 0);
+}
 
 TEST(SceneInfo, ListsObjectsReferencesAndParametersAtTimeZero) {
   TempFolder folder;
