@@ -23,7 +23,7 @@ const CommandHelp TOP_HELP{
     "its texture.",
     "",
     {{"render the texture with its defaults to lumatide.png", "render"},
-     {"a 1024 x 1024 OpenEXR picture at frame 10", "render -s 1024 -t 1600 -o wave.exr"},
+     {"a 1024 x 1024 OpenEXR picture at 1600 ticks (frame 10)", "render -s 1024 -t 1600 -o wave.exr"},
      {"what render can do", "help render"}},
     "Errors are one line on stderr. Exit status: 0 done, 1 a runtime failure, 2 a usage "
     "error; on either failure nothing is written."};

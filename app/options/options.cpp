@@ -387,7 +387,7 @@ const OptionDef<ExrCompression> COMPRESSION{
     "zip"};
 
 const FlagDef JSON{{"--json", 0, "", G::OUTPUT,
-                    "print JSON for scripts instead of text (its schema is in the README)"}};
+                    "print JSON for scripts instead of text (its schema is docs/lumatide-host.schema.json)"}};
 
 const OptionDef<int> PORT{
     {"--port", 0, "N", G::OUTPUT, "the port to serve the editor on, on 127.0.0.1 only"},
