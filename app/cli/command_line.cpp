@@ -1,11 +1,11 @@
 #include "app/cli/command_line.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "app/cli/exit_status.h"
 #include "app/cli/nearest_name.h"
 #include "app/cli/value_rule.h"
+#include "app/output/output_path.h"
 #include "standin/base/printable_text.h"
 
 namespace lumatide_host {
@@ -37,10 +37,7 @@ std::string WithHint(const std::string& what, const std::string& hint, const std
 
 // A picture's name where no argument belongs was meant as the output file.
 bool LooksLikeAnOutputFile(const std::string& word) {
-  const auto dot = word.rfind('.');
-  if (dot == std::string::npos) return false;
-  std::string ending = word.substr(dot);
-  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string ending = ExtensionOf(word);
   return ending == ".png" || ending == ".exr";
 }
 }  // namespace
