@@ -68,7 +68,7 @@ TEST(ValidateCommand, ACrashIsTheOutcomeOfItsCheckAlone) {
     EXPECT_EQ(lines.back().rfind("RESULT: FAIL (0 failed, ", 0), 0u) << run.out;
   }
   const ProcessRun crash = RunHost({"validate", BrokenPlugin("description_crashes")}, folder.Path());
-  EXPECT_NE(crash.out.find("\nCRASH  library.description.valid: signal 11 (Segmentation fault)\n"),
+  EXPECT_NE(crash.out.find("\nCRASH  library.description.valid: signal 6 (Aborted)\n"),
             std::string::npos)
       << crash.out;
   const ProcessRun exits = RunHost({"validate", BrokenPlugin("count_exits")}, folder.Path());
