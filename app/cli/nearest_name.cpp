@@ -1,17 +1,11 @@
 #include "app/cli/nearest_name.h"
 
 #include <algorithm>
-#include <cctype>
+#include "standin/base/lower_case.h"
 
 namespace lumatide_host {
 
 namespace {
-std::string Lower(const std::string& text) {
-  std::string lower;
-  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 // Edits from a to b, a swap of two neighbours counting as one.
 std::size_t Distance(const std::string& a, const std::string& b) {
   std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
@@ -34,13 +28,13 @@ std::string NearestName(const std::string& word, const std::vector<std::string>&
   // Long input is no slip of one name; it also bounds the work.
   constexpr std::size_t LONGEST_SLIP = 64;
   if (word.empty() || word.size() > LONGEST_SLIP) return "";
-  const std::string typed = Lower(word);
+  const std::string typed = standin::LowerCase(word);
   std::string best;
   // A slip is one edit in three letters at most, dashes before an option's name not counted.
   const std::size_t letters = typed.size() - std::min(typed.find_first_not_of('-'), typed.size());
   std::size_t bestDistance = std::max<std::size_t>(1, letters / 3) + 1;
   for (const std::string& c : candidates) {
-    const std::size_t d = Distance(typed, Lower(c));
+    const std::size_t d = Distance(typed, standin::LowerCase(c));
     if (d < bestDistance) bestDistance = d, best = c;
   }
   return best;

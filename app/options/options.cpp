@@ -1,7 +1,6 @@
 #include "app/options/options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "app/cli/number_text.h"
 #include "app/output/output_path.h"
 #include "app/loading/parameter_values.h"
+#include "standin/base/lower_case.h"
 
 namespace lumatide_host {
 
@@ -154,11 +154,6 @@ ValueRule<ParameterEdit> ParameterKey() {
           }};
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 ValueRule<TimeSpec> Time() {
   return {TIME_FORMS, [](const std::string& text, TimeSpec& value, Mismatch&) {
             return ParseTimeText(text, value);
@@ -184,7 +179,7 @@ ValueRule<T> OneOf(const std::string& expected, std::vector<std::pair<std::strin
                         const std::string& text, T& value, Mismatch& mismatch) {
             std::vector<std::string> names;
             for (const auto& [word, v] : words) {
-              if (Lower(text) == word) {
+              if (standin::LowerCase(text) == word) {
                 value = v;
                 return true;
               }
@@ -192,7 +187,7 @@ ValueRule<T> OneOf(const std::string& expected, std::vector<std::pair<std::strin
             }
             // Words of other programs for one of ours first, then the nearest spelling.
             for (const auto& [other, ours] : meant) {
-              if (Lower(text) == other) mismatch.hint = DidYouMean(ours);
+              if (standin::LowerCase(text) == other) mismatch.hint = DidYouMean(ours);
             }
             if (mismatch.hint.empty()) mismatch.hint = DidYouMean(NearestName(text, names));
             return false;
@@ -222,8 +217,8 @@ ValueRule<MapEdit> SubMap() {
           [](const std::string& text, MapEdit& edit, Mismatch& mismatch) {
             const auto equals = text.find('=');
             if (equals == std::string::npos) return false;
-            const std::string slot = Lower(text.substr(0, equals));
-            edit.kind = Lower(text.substr(equals + 1));
+            const std::string slot = standin::LowerCase(text.substr(0, equals));
+            edit.kind = standin::LowerCase(text.substr(equals + 1));
             edit.slot = slot == "high" ? 0 : slot == "low" ? 1 : -1;
             const std::vector<std::string> kinds = {"checker", "solid", "lumatide", "none"};
             if (edit.slot < 0) {

@@ -6,7 +6,7 @@
 #endif
 
 #include <algorithm>
-#include <cctype>
+#include "standin/base/lower_case.h"
 
 namespace lumatide_host {
 
@@ -14,9 +14,7 @@ std::string ExtensionOf(const std::string& path) {
   const auto slash = path.find_last_of(PATH_SEPARATORS);
   const auto dot = path.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string ext = path.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
+  return standin::LowerCase(std::string_view(path).substr(dot));
 }
 
 bool PathFits(const std::string& path, std::string& why) {

@@ -1,8 +1,8 @@
 #include "standin/editor/panel_gesture.h"
 
-#include <cctype>
 #include <string_view>
 
+#include "standin/base/lower_case.h"
 #include "standin/windowing/color_swatch_control.h"
 #include "standin/windowing/spinner_control.h"
 
@@ -13,12 +13,7 @@ namespace {
 bool IsButton(HWND control) {
   char name[8] = {};
   const int length = GetClassNameA(control, name, sizeof name);
-  constexpr std::string_view BUTTON = "button";
-  if (length != static_cast<int>(BUTTON.size())) return false;
-  for (int i = 0; i < length; ++i) {
-    if (std::tolower(static_cast<unsigned char>(name[i])) != BUTTON[static_cast<std::size_t>(i)]) return false;
-  }
-  return true;
+  return length > 0 && LowerCase(std::string_view(name, static_cast<std::size_t>(length))) == "button";
 }
 
 GestureResult Made(bool made) { return made ? GestureResult::MADE : GestureResult::REFUSED; }

@@ -1,21 +1,13 @@
 #include "standin/windowing/window_system.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <utility>
 
 #include "standin/base/make_room.h"
+#include "standin/base/lower_case.h"
 
 namespace standin {
-
-namespace {
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-}  // namespace
 
 WindowSystem& WindowSystem::Instance() {
   static WindowSystem instance;
@@ -29,11 +21,11 @@ WindowSystem::WindowSystem() {
 }
 
 void WindowSystem::RegisterClass(const std::string& name, WNDPROC proc) {
-  classes[Lower(name)] = Class{name, proc};
+  classes[LowerCase(name)] = Class{name, proc};
 }
 
 std::optional<std::string> WindowSystem::FindClass(std::string_view name) const {
-  auto it = classes.find(Lower(name));
+  auto it = classes.find(LowerCase(name));
   if (it == classes.end()) return std::nullopt;
   return it->second.name;
 }
@@ -65,7 +57,7 @@ const Window* WindowSystem::Lookup(HWND window) const {
 }
 
 HWND WindowSystem::Create(const WindowDesc& desc, DLGPROC dialogProc) {
-  auto cls = classes.find(Lower(desc.className));
+  auto cls = classes.find(LowerCase(desc.className));
   if (cls == classes.end()) return nullptr;
   if (desc.parent && !Lookup(desc.parent)) return nullptr;
   Window w;
