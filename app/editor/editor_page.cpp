@@ -20,7 +20,13 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
   div.control:not(.group):not(.spinner) { overflow: visible; }
   button.control { font: inherit; padding: 0; }
   input.control { font: inherit; padding: 0 2px; border: 1px solid #666; }
-  .spinner { background: #b0b0b0; border: 1px solid #666; cursor: ns-resize; }
+  .spinner { background: #b0b0b0; border: 1px solid #666; cursor: ns-resize;
+             display: flex; flex-direction: column; }
+  .spinner > span { flex: 1; display: flex; align-items: center; justify-content: center;
+                    border: 1px outset #ddd; }
+  .spinner > span::after { content: ""; border: 3px solid transparent; }
+  .spinner > .up::after { border-bottom-color: #222; border-top-width: 0; }
+  .spinner > .down::after { border-top-color: #222; border-bottom-width: 0; }
   .swatch { border: 1px solid #333; padding: 0; }
   #error { color: #fdd; min-height: 1em; }
   #toolbar { display: flex; gap: 6px; margin-bottom: 8px; align-items: center; }
@@ -80,9 +86,13 @@ async function send(path, body) {
   const response = await fetch(path, {
     method: "POST", headers: {"Content-Type": "application/json"},
     body: JSON.stringify(body || {})});
-  document.getElementById("error").textContent = response.ok ? "" : await response.text();
-  if (!response.ok) return null;
+  if (!response.ok) {
+    document.getElementById("error").textContent = await response.text();
+    return null;
+  }
   const next = await response.json();
+  // A value the field kept within its limits is said where a refusal would be.
+  document.getElementById("error").textContent = next.notice || "";
   show(next);
   return next;
 }
@@ -90,6 +100,7 @@ async function send(path, body) {
 async function post(edit) {
   const next = await send("/api/edit", edit);
   if (next && next.offer) choose(next.offer, edit.control);
+  return next;
 }
 
 // The editor offered a sub-map slot: the user picks what goes into it.
@@ -129,6 +140,27 @@ function gesture(page, control, name, extra) {
   return post(Object.assign({page: page, control: control.id, gesture: name}, extra || {}));
 }
 
+// A wheel turn or an arrow key: one step up or down, one gesture as a click on an arrow is.
+let stepping = Promise.resolve();
+function step(page, spinner, steps) {
+  stepping = stepping.then(() => gesture(page, spinner, "press"))
+    .then(() => gesture(page, spinner, "drag", {steps: steps}))
+    .then(() => gesture(page, spinner, "release", {keep: true}));
+}
+function onWheel(page, spinner, element) {
+  element.addEventListener("wheel", ev => {
+    if (ev.deltaY === 0) return;
+    ev.preventDefault();
+    step(page, spinner, ev.deltaY < 0 ? 1 : -1);
+  }, {passive: false});
+}
+
+// What the field of a spinner's edit control shows now, as the server last said.
+function shownText(page, controlId) {
+  const c = state.pages[page].controls.find(c => c.id === controlId);
+  return c ? c.text : "";
+}
+
 
 function place(element, control) {
   const r = control.rect;
@@ -144,22 +176,54 @@ function makeControl(pageIndex, control, controls) {
   if (kind === "spinnercontrol") {
     const e = document.createElement("div");
     e.className = "spinner";
+    e.append(Object.assign(document.createElement("span"), {className: "up"}),
+             Object.assign(document.createElement("span"), {className: "down"}));
+    e.addEventListener("contextmenu", ev => ev.preventDefault());
+    onWheel(pageIndex, control, e);
     e.addEventListener("pointerdown", ev => {
+      if (ev.button !== 0) return;
       e.setPointerCapture(ev.pointerId);
-      let last = ev.clientY;
+      // The upper arrow steps up and the lower down: a press released without a drag is one
+      // step, as on the host's spinners.
+      const box = e.getBoundingClientRect();
+      const clickSteps = ev.clientY < box.top + box.height / 2 ? 1 : -1;
+      let last = ev.clientY, dragged = false, done = false;
       const chain = {p: gesture(pageIndex, control, "press")};
       const move = mv => {
+        if (mv.buttons & 2) return finish(false);
         const steps = Math.trunc((last - mv.clientY) / 2);
         if (steps === 0) return;
         last -= steps * 2;
+        dragged = true;
         chain.p = chain.p.then(() => gesture(pageIndex, control, "drag", {steps: steps}));
       };
-      const up = () => {
+      // Esc or the right button during a drag cancels it, as in the host.
+      const escape = kd => {
+        if (kd.key !== "Escape") return;
+        kd.preventDefault();
+        kd.stopPropagation();
+        finish(false);
+      };
+      const right = md => { if (md.button === 2) finish(false); };
+      const finish = keep => {
+        if (done) return;
+        done = true;
         e.removeEventListener("pointermove", move);
-        chain.p = chain.p.then(() => gesture(pageIndex, control, "release", {keep: true}));
+        document.removeEventListener("keydown", escape, true);
+        document.removeEventListener("pointerdown", right, true);
+        document.removeEventListener("mousedown", right, true);
+        if (keep && !dragged) {
+          chain.p = chain.p.then(() => gesture(pageIndex, control, "drag", {steps: clickSteps}));
+        }
+        chain.p = chain.p.then(() => gesture(pageIndex, control, "release", {keep: keep}));
       };
       e.addEventListener("pointermove", move);
-      e.addEventListener("pointerup", up, {once: true});
+      document.addEventListener("keydown", escape, true);
+      document.addEventListener("pointerdown", right, true);
+      document.addEventListener("mousedown", right, true);
+      e.addEventListener("pointerup", () => finish(true), {once: true});
+      // Capture lost without a release (the window left): nothing is kept.
+      e.addEventListener("lostpointercapture", () => finish(false), {once: true});
     });
     return e;
   }
@@ -169,14 +233,26 @@ function makeControl(pageIndex, control, controls) {
     const spinner = controls.find(c => c.edit === control.id);
     // What the user typed is sent once, on Enter or on leaving the field; the field then
     // shows what the spinner made of it.
+    // Text that is no number is refused, and the field shows the last good value again.
     const confirm = () => {
       if (!spinner || !e.dataset.typed) return;
       delete e.dataset.typed;
-      gesture(pageIndex, spinner, "text", {text: e.value});
+      gesture(pageIndex, spinner, "text", {text: e.value}).then(next => {
+        if (!next && !e.dataset.typed) e.value = shownText(pageIndex, control.id);
+      });
     };
     e.addEventListener("input", () => { e.dataset.typed = "1"; });
-    e.addEventListener("keydown", ev => { if (ev.key === "Enter") confirm(); });
+    e.addEventListener("keydown", ev => {
+      if (ev.key === "Enter") confirm();
+      if (spinner && (ev.key === "ArrowUp" || ev.key === "ArrowDown")) {
+        // A step leaves what was typed and not confirmed.
+        ev.preventDefault();
+        delete e.dataset.typed;
+        step(pageIndex, spinner, ev.key === "ArrowUp" ? 1 : -1);
+      }
+    });
     e.addEventListener("change", confirm);
+    if (spinner) onWheel(pageIndex, spinner, e);
     return e;
   }
   if (kind === "colorswatch") {
@@ -341,8 +417,20 @@ document.getElementById("sample-object").addEventListener("change", ev => {
 });
 document.getElementById("undo").addEventListener("click", () => send("/api/undo"));
 document.getElementById("redo").addEventListener("click", () => send("/api/redo"));
+// The host's keys for Undo (Ctrl+Z) and Redo (Ctrl+Y, Ctrl+Shift+Z); in a field being typed
+// into they are the field's own.
 document.addEventListener("keydown", ev => {
   if (ev.key === "Escape") closeChooser();
+  if (!(ev.ctrlKey || ev.metaKey) || ev.altKey) return;
+  if (ev.target.id === "file-name" || (ev.target.dataset && ev.target.dataset.typed)) return;
+  const key = ev.key.toLowerCase();
+  if (key === "z" && !ev.shiftKey) {
+    ev.preventDefault();
+    send("/api/undo");
+  } else if (key === "y" || (key === "z" && ev.shiftKey)) {
+    ev.preventDefault();
+    send("/api/redo");
+  }
 });
 
 let pictured = -1;

@@ -275,12 +275,13 @@ void EditorServer::Page(const httplib::Request& request, httplib::Response& resp
 void EditorServer::Edit(const httplib::Request& request, httplib::Response& response) {
   const nlohmann::json edit = nlohmann::json::parse(request.body, nullptr, false);
   if (edit.is_discarded()) return Refuse(response, 400, "the edit is not valid JSON");
-  nlohmann::json offer;
-  Change(response, [&] { return session.Apply(edit, offer); });
-  if (response.status == 200 && !offer.is_null()) {
-    // Only the tab that clicked asks which map: the offer goes with its answer alone.
+  nlohmann::json reply;
+  Change(response, [&] { return session.Apply(edit, reply); });
+  if (response.status == 200 && !reply.is_null()) {
+    // Only the tab that made the gesture hears of it (which map, or a kept value): the reply
+    // goes with its answer alone.
     nlohmann::json state = nlohmann::json::parse(response.body);
-    state["offer"] = offer;
+    state.update(reply);
     response.set_content(state.dump(), "application/json");
   }
 }

@@ -23,6 +23,7 @@
 #include "standin/files/replacing_file.h"
 #include "standin/scene/scene_file.h"
 #include "standin/windowing/spinner_control.h"
+#include "standin/base/printable_text.h"
 #include "standin/objects/undo_stack.h"
 #include "standin/windowing/window_system.h"
 
@@ -341,7 +342,7 @@ HWND EditorSession::Page(const json& edit, std::string& error) const {
   return editor.RollupPages()[static_cast<std::size_t>(*index)].window;
 }
 
-std::string EditorSession::Apply(const json& edit, json& offer) {
+std::string EditorSession::Apply(const json& edit, json& reply) {
   if (!edit.is_object()) return "an edit must be a JSON object";
   const json* choose = Member(edit, "gesture", json::value_t::string);
   if (choose && *choose == "choose") return Choose(edit);
@@ -412,9 +413,24 @@ std::string EditorSession::Apply(const json& edit, json& offer) {
   const bool taken =
       standin::MakeGesture(page, static_cast<int>(*controlId), made) == standin::GestureResult::MADE;
   if (kind == standin::ControlKind::SPINNER && !taken) {
-    if (made.kind == standin::PanelGesture::TEXT)
-      return "not a number: the field shows the value again";
+    standin::SpinnerControl* spinner = standin::SpinnerControl::Find(control);
+    if (made.kind == standin::PanelGesture::TEXT) {
+      return standin::QuotedName(made.text) + " is not a number: the field shows " +
+             standin::SpinnerControl::Format(spinner->GetFloatValue()) + " again";
+    }
     return "a spinner's " + g + " needs a press first";
+  }
+  float typed = 0.0f;
+  if (kind == standin::ControlKind::SPINNER && made.kind == standin::PanelGesture::TEXT &&
+      standin::SpinnerControl::ParseTyped(made.text, typed)) {
+    standin::SpinnerControl* spinner = standin::SpinnerControl::Find(control);
+    const float kept = spinner->GetFloatValue();
+    if (typed != kept) {
+      reply["notice"] = standin::QuotedName(made.text) + " is " +
+                        (typed > kept ? "above the largest" : "below the smallest") +
+                        " value this field takes: it holds " +
+                        standin::SpinnerControl::Format(kept);
+    }
   }
   if (kind == standin::ControlKind::SWATCH && made.kind == standin::PanelGesture::RELEASE &&
       !taken) {
@@ -427,7 +443,7 @@ std::string EditorSession::Apply(const json& edit, json& offer) {
     offered.reset();
     if (editor.OfferedSlots().size() > offers) {
       offered = editor.OfferedSlots().back();
-      offer = {{"slot", *offered},
+      reply["offer"] = {{"slot", *offered},
                {"name", editor.Texture()->GetSubTexmapSlotName(*offered).str()},
                {"choices", EDITOR_MAP_CHOICES}};
     }

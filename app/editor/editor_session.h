@@ -45,9 +45,11 @@ class EditorSession {
   // ("steps"), release ("keep"), text ("text"), pick ("color": [r, g, b], "complete"), click;
   // or {"gesture": "choose", "slot": S, "map": KIND} answering the offer of a map button's
   // click, with a kind of EDITOR_MAP_CHOICES. "" when it was made; otherwise why it was
-  // refused, and nothing changed. A click that made the editor offer a sub-map slot sets
-  // offer to {"slot": S, "name": the slot's name, "choices": [...]}.
-  std::string Apply(const nlohmann::json& edit, nlohmann::json& offer);
+  // refused, and nothing changed. What the user is told beside the new state goes into
+  // reply: a click that made the editor offer a sub-map slot sets "offer" to {"slot": S,
+  // "name": the slot's name, "choices": [...]}; a typed number the spinner kept within its
+  // limits sets "notice" to a line saying so.
+  std::string Apply(const nlohmann::json& edit, nlohmann::json& reply);
   // The editor's time and the host's Animate mode: {"time": TICKS, "animate": BOOL}, either
   // may be left out. With Animate on, an edit at a time other than 0 sets a key there.
   // "" when made, otherwise why not, and nothing changed.

@@ -16,6 +16,7 @@
 #include "app/output/output_path.h"
 #include "app/loading/parameter_values.h"
 #include "standin/base/lower_case.h"
+#include "standin/maps/std_uvgen.h"
 
 namespace lumatide_host {
 
@@ -199,16 +200,34 @@ ValueRule<float> Number() {
           [](const std::string& text, float& value, Mismatch&) { return ParseFloat(text, value); }};
 }
 
-// "U,V": two finite numbers, each above 0 when positive is set.
-ValueRule<Vector2> Pair(bool positive) {
-  return {positive ? "U,V, two numbers above 0" : "U,V, two numbers",
-          [positive](const std::string& text, Vector2& value, Mismatch&) {
+}  // namespace
+
+std::string LimitsText(const standin::MappingLimits& limits) {
+  char text[64];
+  std::snprintf(text, sizeof text, "from %g to %g", static_cast<double>(limits.minimum),
+                static_cast<double>(limits.maximum));
+  return text;
+}
+
+namespace {
+// "U,V": two finite numbers, each within the coordinate generator's limits for the pair.
+ValueRule<Vector2> Pair(standin::MappingLimits limits) {
+  return {"U,V, two numbers " + LimitsText(limits),
+          [limits](const std::string& text, Vector2& value, Mismatch&) {
             const auto comma = text.find(',');
             if (comma == std::string::npos || !ParseFloat(text.substr(0, comma), value.x) ||
                 !ParseFloat(text.substr(comma + 1), value.y)) {
               return false;
             }
-            return !positive || (value.x > 0.0f && value.y > 0.0f);
+            return limits.Holds(value.x) && limits.Holds(value.y);
+          }};
+}
+
+// One finite number within the limits.
+ValueRule<float> NumberIn(standin::MappingLimits limits) {
+  return {"a number " + LimitsText(limits),
+          [limits](const std::string& text, float& value, Mismatch&) {
+            return ParseFloat(text, value) && limits.Holds(value);
           }};
 }
 
@@ -462,14 +481,14 @@ const OptionDef<Vector2> OFFSET{
      "move the texture: its coordinates are u + U and v + V (so 0.5,0 shifts the pattern left "
      "by half a tile); the coordinate generator's Offset U and Offset V, at time 0, animated "
      "with --key offset-u@TIME=U"},
-    Pair(false),
+    Pair(standin::MappingLimits::Of(standin::StdUVGen::PARAM_U_OFFSET)),
     {},
     "0,0"};
 
 const OptionDef<Vector2> TILING{
     {"--tiling", 0, "U,V", G::TEXTURE,
      "repeat the texture U times across and V times up the picture; Tiling U and Tiling V"},
-    Pair(true),
+    Pair(standin::MappingLimits::Of(standin::StdUVGen::PARAM_U_TILING)),
     {1.0f, 1.0f},
     "1,1"};
 
@@ -477,7 +496,7 @@ const OptionDef<float> ANGLE{
     {"--angle", 0, "DEGREES", G::TEXTURE,
      "turn the coordinates about the map's centre (0.5, 0.5) by DEGREES counter-clockwise, so "
      "the pattern turns clockwise; Angle, kept in radians and shown in degrees"},
-    Number(),
+    NumberIn(standin::MappingLimits::Of(standin::StdUVGen::PARAM_ANGLE)),
     0.0f,
     "0"};
 

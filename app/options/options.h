@@ -14,6 +14,7 @@
 #include "app/cli/option_def.h"
 #include "app/options/texture_edits.h"
 #include "app/cli/time_text.h"
+#include "standin/maps/mapping_limits.h"
 #include "standin/sample/sample_scene.h"
 
 namespace lumatide_host {
@@ -28,6 +29,10 @@ constexpr int MAX_SAMPLE_SIDE = 4096;      // sample: pixels a side
 constexpr int MAX_SAMPLES = 8;             // sample: rays per side of a pixel
 constexpr int MAX_CHECK_LEVEL = 10;       // validate: the strictest level
 constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// "from 0.001 to 100000": the values a coordinate generator's parameter takes, as options and
+// their errors say it.
+std::string LimitsText(const standin::MappingLimits& limits);
 
 namespace options {
 // Output

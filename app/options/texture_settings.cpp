@@ -135,7 +135,8 @@ std::vector<ParameterEdit> TextureSettings::MappingSets() const {
   return edits;
 }
 
-bool TextureSettings::Apply(const std::vector<IParamBlock*>& blocks, std::string& error) const {
+bool TextureSettings::Apply(const std::vector<IParamBlock*>& blocks, const IParamBlock* mappingBlock,
+                            std::string& error) const {
   struct Resolved {
     const ParameterEdit* edit;
     Found at;
@@ -156,6 +157,11 @@ bool TextureSettings::Apply(const std::vector<IParamBlock*>& blocks, std::string
       if (color != (e.count == 3)) {
         error = ValueError(option + " " + e.name,
                            color ? "a color R,G,B or a hex color #RRGGBB" : "a number", e.text);
+        return false;
+      }
+      const standin::MappingLimits limits = standin::MappingLimits::Of(at.index);
+      if (at.block == mappingBlock && !limits.Holds(e.values[0])) {
+        error = ValueError(option + " " + e.name, "a number " + LimitsText(limits), e.text);
         return false;
       }
       resolved.push_back({&e, at});
@@ -295,8 +301,9 @@ int TextureSettings::MakeTexture(PluginTexture& texture, std::string& error) con
   }
   // The texture's own parameters, then its coordinate generator's.
   std::vector<IParamBlock*> blocks = {block};
-  if (IParamBlock* mapping = PluginTexture::MappingOf(texture.Map())) blocks.push_back(mapping);
-  if (!Apply(blocks, error)) return EXIT_USAGE;
+  IParamBlock* mapping = PluginTexture::MappingOf(texture.Map());
+  if (mapping) blocks.push_back(mapping);
+  if (!Apply(blocks, mapping, error)) return EXIT_USAGE;
   if (seamless && !MakeSeamless(blocks, error)) return EXIT_USAGE;
   for (const MapEdit& m : maps) {
     if (texture.Map().SubMapCount() <= m.slot) {

@@ -43,9 +43,11 @@ class TextureSettings {
   // Stores the keys, then the --set values and the mapping (--offset, --tiling, --angle) at
   // time 0, each into the first of blocks that reports its name, as an edit in the panel at
   // time 0 would: a constant, or the key at 0 of a parameter with keys. A float parameter's
-  // value is given as its dimension shows it (an angle in degrees). False, with a one-line
-  // error, for a name no block reports or a value of the wrong kind.
-  bool Apply(const std::vector<IParamBlock*>& blocks, std::string& error) const;
+  // value is given as its dimension shows it (an angle in degrees). mapping: the coordinate
+  // generator's block among them, whose values keep to its limits. False, with a one-line
+  // error, for a name no block reports, a value of the wrong kind or one beyond the limits.
+  bool Apply(const std::vector<IParamBlock*>& blocks, const IParamBlock* mapping,
+             std::string& error) const;
 
  private:
   struct Found {

@@ -4,6 +4,7 @@
 // (reference 0), as the host's generator keeps them.
 #include "host/paramblock.h"
 #include "host/uvgen.h"
+#include "standin/maps/mapping_limits.h"
 
 namespace standin {
 
@@ -18,6 +19,7 @@ class HOST_API StdUVGen : public UVGen {
   // The block's parameters, in Settings order; the angle is in radians, shown in degrees.
   enum Param { PARAM_U_OFFSET, PARAM_V_OFFSET, PARAM_U_TILING, PARAM_V_TILING, PARAM_ANGLE };
   static constexpr int PARAM_COUNT = 5;
+  static_assert(MappingLimits::U_TILING == PARAM_U_TILING && MappingLimits::V_TILING == PARAM_V_TILING);
 
   StdUVGen();
 

@@ -8,14 +8,13 @@
 #include "host/paramblock.h"
 #include "standin/windowing/custom_controls_log.h"
 #include "standin/editor/material_editor.h"
+#include "standin/maps/mapping_limits.h"
 
 namespace standin {
 
 namespace {
 long live = 0;
 
-// Far beyond any mapping a user sets, so that no value is shown clamped.
-constexpr float LIMIT = 100000.0f;
 constexpr std::uint16_t NO_ID = 0xFFFF;
 constexpr std::uint32_t CHILD = WS_CHILD | WS_VISIBLE;
 const char* const CHANGE = "Parameter Change";
@@ -154,8 +153,9 @@ INT_PTR UVGenPage::Message(HWND window, UINT message, WPARAM wParam) {
       // A spinner that cannot be made is left out; the others work.
       for (int i = 0; i < PARAM_COUNT; ++i) {
         CompletesWithinMemory([&] {
+          const MappingLimits limits = MappingLimits::Of(i);
           spinners[i] = SetupFloatSpinner(window, FIRST_SPINNER_ID + i, FIRST_EDIT_ID + i,
-                                          -LIMIT, LIMIT, 0.0f, FIELDS[i].scale);
+                                          limits.minimum, limits.maximum, 0.0f, FIELDS[i].scale);
         });
       }
       Reload();

@@ -106,14 +106,18 @@ bool SpinnerControl::Release(bool keep) {
   return true;
 }
 
-bool SpinnerControl::EnterText(const std::string& text) {
-  SetWindowTextA(edit, text.c_str());
+bool SpinnerControl::ParseTyped(const std::string& text, float& value) {
   std::string typed = Trim(text);
   if (typed.size() > 1 && typed[0] == '+') typed.erase(0, 1);  // from_chars takes no plus sign
+  const auto [end, ec] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
+  return !typed.empty() && ec == std::errc() && end == typed.data() + typed.size() &&
+         std::isfinite(value);
+}
+
+bool SpinnerControl::EnterText(const std::string& text) {
+  SetWindowTextA(edit, text.c_str());
   float parsed = 0.0f;
-  const auto [end, ec] = std::from_chars(typed.data(), typed.data() + typed.size(), parsed);
-  if (typed.empty() || ec != std::errc() || end != typed.data() + typed.size() ||
-      !std::isfinite(parsed)) {
+  if (!ParseTyped(text, parsed)) {
     Show();
     return false;
   }

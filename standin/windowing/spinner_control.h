@@ -54,6 +54,9 @@ class HOST_API SpinnerControl final : public ISpinnerControl {
   std::uint64_t Serial() const { return serial; }
   // How the edit field shows a value.
   static std::string Format(float value);
+  // What a user's text in the field is as a number: a finite decimal, blanks around it and a
+  // leading plus sign allowed. False for anything else.
+  static bool ParseTyped(const std::string& text, float& value);
 
  private:
   float Limit(float v) const;

@@ -96,17 +96,118 @@ test("the sample object chosen in one tab is shown in every tab", async ({ edito
   await expect(page.locator("#undo")).toBeDisabled();
 });
 
-test("a typed value beyond the limits is clamped as the host's spinner clamps it",
+test("a typed value beyond the limits is clamped as the host's spinner clamps it, and says so",
      async ({ editorPage: page }) => {
   const field = control(page, 1101);  // UX Iterations: 0 to 10
   await field.fill("50");
   await field.press("Enter");
   await expect(field).toHaveValue("10.000");
+  await expect(page.locator("#error")).toHaveText(
+      "'50' is above the largest value this field takes: it holds 10.000");
   expect(stateControl(await state(page), 1102).value).toBe(10);
   await field.fill("-3");
   await field.press("Enter");
   await expect(field).toHaveValue("0.000");
+  await expect(page.locator("#error")).toHaveText(
+      "'-3' is below the smallest value this field takes: it holds 0.000");
+  // A value within the limits says nothing.
+  await field.fill("0.5");
+  await field.press("Enter");
+  await expect(field).toHaveValue("0.500");
+  await expect(page.locator("#error")).toHaveText("");
 });
+
+test("text that is no number is refused, and the field shows the last good value again",
+     async ({ editorPage: page }) => {
+  const field = control(page, 1099);  // UX Phase
+  await field.fill("abc");
+  await field.press("Enter");
+  await expect(page.locator("#error")).toHaveText("'abc' is not a number: the field shows 1.500 again");
+  await expect(field).toHaveValue("1.500");
+  await expect(page.locator("#undo")).toBeDisabled();
+});
+
+test("Tiling keeps to the coordinate generator's limits, as the command line does",
+     async ({ editorPage: page }) => {
+  const tiling = page.locator('.page:first-child [data-control-id="102"]');  // Tiling U
+  await tiling.fill("0");
+  await tiling.press("Enter");
+  await expect(tiling).toHaveValue("0.001");
+  await expect(page.locator("#error")).toHaveText(
+      "'0' is below the smallest value this field takes: it holds 0.001");
+});
+
+// The spinner of UX Phase (1100) and its field (1099): what each gesture leaves.
+async function arrow(page, id, which) {
+  const box = await control(page, id).boundingBox();
+  const y = which === "up" ? box.y + box.height / 4 : box.y + box.height * 3 / 4;
+  await page.mouse.click(box.x + box.width / 2, y);
+}
+for (const c of [
+  {name: "a click on the upper arrow", act: page => arrow(page, 1100, "up"), steps: 1},
+  {name: "a click on the lower arrow", act: page => arrow(page, 1100, "down"), steps: -1},
+  {name: "the wheel turned up over the spinner", act: async page => {
+    await control(page, 1100).hover();
+    await page.mouse.wheel(0, -100);
+  }, steps: 1},
+  {name: "the wheel turned down over the field", act: async page => {
+    await control(page, 1099).hover();
+    await page.mouse.wheel(0, 100);
+  }, steps: -1},
+  {name: "the up arrow key in the field", act: page => control(page, 1099).press("ArrowUp"),
+   steps: 1},
+  {name: "the down arrow key in the field", act: page => control(page, 1099).press("ArrowDown"),
+   steps: -1},
+]) {
+  test(c.name + " steps the spinner once, one undo entry", async ({ editorPage: page }) => {
+    const spinner = control(page, 1100);
+    await expect(spinner.locator(".up")).toBeVisible();
+    await expect(spinner.locator(".down")).toBeVisible();
+    const scale = stateControl(await state(page), 1100).scale;  // a step
+    await c.act(page);
+    await expect(control(page, 1099)).toHaveValue((1.5 + c.steps * scale).toFixed(3));
+    await expect(page.locator("#undo")).toHaveText("Undo Parameter Change");
+    expect((await state(page)).undo).toEqual(["Parameter Change"]);
+  });
+}
+
+// A drag under way, then cancelled the host's way: the value before the press, no entry.
+for (const c of [
+  {name: "Esc", cancel: page => page.keyboard.press("Escape")},
+  {name: "the right button", cancel: page => page.mouse.down({button: "right"})},
+]) {
+  test(c.name + " during a drag cancels it", async ({ editorPage: page }) => {
+    const box = await control(page, 1100).boundingBox();
+    const x = box.x + box.width / 2, y = box.y + box.height / 2;
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    for (let moved = 4; moved <= 40; moved += 4) await page.mouse.move(x, y - moved);
+    await expect(control(page, 1099)).not.toHaveValue("1.500");
+    await c.cancel(page);
+    await expect(control(page, 1099)).toHaveValue("1.500");
+    await page.mouse.up({button: "right"});
+    await page.mouse.up();
+    await page.mouse.move(x, y - 80);
+    await expect.poll(async () => stateControl(await state(page), 1100).value).toBeCloseTo(1.5, 6);
+    await expect(page.locator("#undo")).toBeDisabled();
+  });
+}
+
+for (const c of [
+  {name: "Ctrl+Z then Ctrl+Y", undo: "Control+z", redo: "Control+y"},
+  {name: "Ctrl+Z then Ctrl+Shift+Z", undo: "Control+z", redo: "Control+Shift+z"},
+]) {
+  test(c.name + " undo and redo the last gesture", async ({ editorPage: page }) => {
+    await arrow(page, 1100, "up");
+    await expect(control(page, 1099)).toHaveValue("1.600");
+    await page.locator("body").click({position: {x: 2, y: 2}});
+    await page.keyboard.press(c.undo);
+    await expect(control(page, 1099)).toHaveValue("1.500");
+    await expect(page.locator("#redo")).toHaveText("Redo Parameter Change");
+    await page.keyboard.press(c.redo);
+    await expect(control(page, 1099)).toHaveValue("1.600");
+  });
+}
 
 test("a color pick is one undo entry, and one undo restores the color",
      async ({ editorPage: page }) => {

@@ -127,18 +127,40 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"unknown_compression", {"render", "-o", "x.exr", "--compression", "rle"}, 2,
                  "--compression: expected none, zip, zips, piz or dwaa, got \"rle\""},
         BadInput{"angle_not_a_number", {"render", "--angle", "ninety"}, 2,
-                 "--angle: expected a number, got \"ninety\""},
+                 "--angle: expected a number from -100000 to 100000, got \"ninety\""},
         BadInput{"negative_tiling", {"render", "--tiling", "-1,2"}, 2,
-                 "--tiling: expected U,V, two numbers above 0, got \"-1,2\""},
+                 "--tiling: expected U,V, two numbers from 0.001 to 100000, got \"-1,2\""},
+        // The coordinate generator's limits, which its page's spinners keep to as well.
+        BadInput{"zero_tiling_set", {"render", "--set", "tiling-u=0"}, 2,
+                 "--set tiling-u: expected a number from 0.001 to 100000, got \"0\""},
+        BadInput{"tiling_key_beyond_the_limit", {"animate", "--key", "tiling-v@1s=1e9"}, 2,
+                 "--key tiling-v: expected a number from 0.001 to 100000, got \"1e9\""},
+        BadInput{"offset_beyond_the_limit", {"render", "--offset", "0,-2e5"}, 2,
+                 "--offset: expected U,V, two numbers from -100000 to 100000, got \"0,-2e5\""},
+        BadInput{"angle_beyond_the_limit", {"render", "--angle", "1e6"}, 2,
+                 "--angle: expected a number from -100000 to 100000, got \"1e6\""},
         BadInput{"offset_of_one_number", {"scene", "save", "x.lts", "--offset", "0.5"}, 2,
-                 "--offset: expected U,V, two numbers, got \"0.5\""},
+                 "--offset: expected U,V, two numbers from -100000 to 100000, got \"0.5\""},
         BadInput{"seamless_turned", {"render", "--seamless", "--angle", "10"}, 2,
                  "--seamless: the mapping is turned (Angle is not 0)"},
         BadInput{"seamless_of_animated_tiling", {"render", "--seamless", "--key", "tiling-u@1s=2"}, 2,
                  "--seamless: Tiling U is animated"},
+        // Below the limits, as only a scene file can hold it.
         BadInput{"seamless_of_a_tiling_too_small_for_a_wave",
-                 {"render", "--seamless", "--tiling", "1e-45,1"}, 2,
-                 "--seamless: Tiling U is 1.4013e-45, too small for a wave: UX Iter would be 0"},
+                 {"render", "--seamless", "--scene", "hostile.lts"}, 2,
+                 "--seamless: Tiling U is 1.4013e-45, too small for a wave: UX Iter would be 0",
+                 [] {
+                   auto* texture = new Lumatide;
+                   auto& mapping = dynamic_cast<StdUVGen&>(*texture->coordGen);
+                   StdUVGen::Settings s = mapping.GetSettings();
+                   s.uTiling = 1e-45f;
+                   mapping.SetSettings(s);
+                   scene_build::Bytes bytes;
+                   std::string error;
+                   SceneFile::Write(texture, bytes, error);
+                   texture->DeleteMe();
+                   return bytes;
+                 }},
         BadInput{"seamless_of_no_wave", {"render", "--seamless", "--set", "vy-iter=0"}, 2,
                  "--seamless: VY Iter is 0"},
         BadInput{"sample_unknown_object", {"sample", "--object", "teapot"}, 2,
