@@ -200,6 +200,8 @@ for (const c of [
   test(c.name + " undo and redo the last gesture", async ({ editorPage: page }) => {
     await arrow(page, 1100, "up");
     await expect(control(page, 1099)).toHaveValue("1.600");
+    // The release has made the entry.
+    await expect(page.locator("#undo")).toHaveText("Undo Parameter Change");
     await page.locator("body").click({position: {x: 2, y: 2}});
     await page.keyboard.press(c.undo);
     await expect(control(page, 1099)).toHaveValue("1.500");
