@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/cli/exit_status.h"
+#include "app/loading/parameter_values.h"
 #include "app/output/frame_renderer.h"
 #include "app/options/options.h"
 #include "app/output/output_path.h"
@@ -80,6 +81,8 @@ int AnimateCommand::Run() {
   FrameRenderer renderer(render.Width(), render.Height(), render.Threads(), picture.Options());
   Progress progress(count, Progress::StyleFor(render.Quiet(), stderr), stderr);
   progress.Start();
+  std::int64_t badFrames = 0;
+  TimeTick firstBad = 0;  // the time of the first frame with samples that are not numbers
   // Counted in 64 bits: an int counter would pass the last frame of int's range by wrapping.
   for (std::int64_t i = 0; i < count; ++i) {
     const int f = static_cast<int>(frames.first + i);
@@ -90,9 +93,15 @@ int AnimateCommand::Run() {
       progress.Finish();
       return Fail("animate", EXIT_RUNTIME, error);
     }
+    if (renderer.NotNumbers() && badFrames++ == 0) firstBad = t;
     progress.FrameDone(f, path);
   }
   progress.Finish();
+  if (badFrames) {
+    Warn("animate", NotNumbersWarning(static_cast<std::uint64_t>(badFrames),
+                                      static_cast<std::uint64_t>(count), "frames",
+                                      plugin.Parameters(), firstBad));
+  }
   return 0;
 }
 

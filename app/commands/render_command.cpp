@@ -1,6 +1,9 @@
 #include "app/commands/render_command.h"
 
+#include <cstdint>
+
 #include "app/cli/exit_status.h"
+#include "app/loading/parameter_values.h"
 #include "app/output/frame_renderer.h"
 #include "app/options/options.h"
 #include "standin/base/printable_text.h"
@@ -56,6 +59,10 @@ int RenderCommand::Run() {
   FrameRenderer frames(render.Width(), render.Height(), render.Threads(), picture.Options());
   if (!frames.RenderToFile(plugin.Map(), texture.Time(), out, format, error)) {
     return Fail("render", EXIT_RUNTIME, error);
+  }
+  if (const std::uint64_t bad = frames.NotNumbers()) {
+    const auto pixels = static_cast<std::uint64_t>(render.Width()) * static_cast<std::uint64_t>(render.Height());
+    Warn("render", NotNumbersWarning(bad, pixels, "pixels", plugin.Parameters(), texture.Time()));
   }
   if (!render.Quiet()) std::printf("%s\n", standin::Printable(out).c_str());
   return 0;

@@ -6,6 +6,8 @@
 
 #include "app/cli/exit_status.h"
 #include "app/output/color_rows.h"
+#include "app/output/picture.h"
+#include "app/loading/parameter_values.h"
 #include "app/output/image_memory.h"
 #include "standin/images/png_writer.h"
 
@@ -56,6 +58,9 @@ int SampleCommand::Run() {
   if (const int status = command.MakeTexture(plugin)) return status;
   standin::SampleRenderer(threads).Render(plugin.Map(), command.Time(), settings, size, size,
                                           pixels.data());
+  if (const std::uint64_t bad = NotNumberPixels(pixels.data(), pixels.size())) {
+    Warn("sample", NotNumbersWarning(bad, pixels.size(), "pixels", plugin.Parameters(), command.Time()));
+  }
   standin::PngLayout layout;
   layout.width = layout.height = size;
   layout.threads = threads;

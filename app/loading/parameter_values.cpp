@@ -47,6 +47,28 @@ std::vector<ParameterRecord> ReadParameters(IParamBlock& block) {
   return records;
 }
 
+std::string NotNumbersWarning(std::uint64_t count, std::uint64_t of, const char* things,
+                              IParamBlock* block, TimeTick t) {
+  // The wave is sin(u / uxIter + uxPhase) + cos(v / vyIter + vyPhase): at an iteration of 0
+  // it is not defined, and the texture's arithmetic gives no number there.
+  static const std::pair<const char*, const char*> DIVISORS[] = {{"UX Iter", "ux-iter"},
+                                                                 {"VY Iter", "vy-iter"}};
+  std::string cause;
+  for (int i = 0; block && i < block->NumParams(); ++i) {
+    const std::string name = block->ParameterName(i).str();
+    for (const auto& [reported, option] : DIVISORS) {
+      if (name != reported || block->ParamType(i) == TYPE_COLOR) continue;
+      if (ValueAt(*block, i, t, nullptr).v[0] != 0.0f) continue;
+      cause += (cause.empty() ? "" : " and ") + PanelLabel(name) + " (" + option + ")";
+    }
+  }
+  std::string warning = std::to_string(count) + " of " + std::to_string(of) + " " + things +
+                        " hold samples that are not numbers";
+  if (!cause.empty()) warning += ": " + cause + (cause.find(" and ") == std::string::npos ? " is" : " are") +
+                                 " 0, and the wave divides by it";
+  return warning;
+}
+
 std::string PanelLabel(const std::string& name) {
   // The texture reports its two colors by the names of its inputs' switch, and its
   // iterations shortened; a user knows them by the panel's words.

@@ -2,6 +2,7 @@
 // The parameters of a block as lumatide-host shows them: each value at time 0 and at each of
 // its keys, numbers as their dimension shows them (an angle in degrees) and colors in the
 // form --set takes (linear R,G,B), with the sRGB hex color they are closest to.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ struct ParameterRecord {
 };
 
 std::vector<ParameterRecord> ReadParameters(IParamBlock& block);
+
+// The warning for count of `of` things (pixels, frames) holding samples that are not numbers,
+// naming the parameter of the texture's block at t that causes them where one does:
+// "262144 of 262144 pixels hold samples that are not numbers: UX Iterations (ux-iter) is 0,
+// and the wave divides by it". The cause may lie in a sub-map, and is then not named.
+std::string NotNumbersWarning(std::uint64_t count, std::uint64_t of, const char* things,
+                              IParamBlock* block, TimeTick t);
 
 // The label the panel shows for a parameter the block reports as name ("OFF" is High, "UX
 // Iter" is "UX Iterations"), or name itself where the panel uses no other.

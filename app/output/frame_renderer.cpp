@@ -14,13 +14,15 @@
 namespace lumatide_host {
 
 namespace {
-// count rows from first on as the picture's file takes them.
+// count rows from first on as the picture's file takes them, adding the pixels with a sample
+// that is not a number to notNumbers.
 void RenderRows(const standin::PlaneRenderer& renderer, TextureMap& map, int width, int height,
-                int first, int count, ColorA* out, const PictureOptions& options) {
+                int first, int count, ColorA* out, const PictureOptions& options,
+                std::atomic<std::uint64_t>& notNumbers) {
   renderer.RenderBand(map, width, height, first, count, out, options.channel);
-  if (options.channel == standin::RenderChannel::BUMP) {
-    BumpGradient(out, static_cast<std::size_t>(count) * static_cast<std::size_t>(width), options);
-  }
+  const std::size_t pixels = static_cast<std::size_t>(count) * static_cast<std::size_t>(width);
+  if (options.channel == standin::RenderChannel::BUMP) BumpGradient(out, pixels, options);
+  if (const std::uint64_t found = NotNumberPixels(out, pixels)) notNumbers.fetch_add(found, std::memory_order_relaxed);
 }
 
 // Renders a frame's bands in order on a thread of its own, each into the buffer of the band
@@ -30,7 +32,8 @@ class BandProducer {
  public:
   BandProducer(const standin::PlaneRenderer& renderer, TextureMap& map, int width, int height,
                int bandRows, const PictureOptions& options,
-               std::array<ColorA*, FrameRenderer::BANDS> buffers)
+               std::array<ColorA*, FrameRenderer::BANDS> buffers,
+               std::atomic<std::uint64_t>& notNumbers)
       : renderer(renderer),
         map(map),
         width(width),
@@ -38,7 +41,8 @@ class BandProducer {
         bandRows(bandRows),
         count((height + bandRows - 1) / bandRows),
         options(options),
-        buffers(buffers) {
+        buffers(buffers),
+        notNumbers(notNumbers) {
     const standin::SignalsHeldOff held;  // the band's threads leave the signals to the writer's
     try {
       thread = std::thread(&BandProducer::Run, this);
@@ -90,7 +94,7 @@ class BandProducer {
   void Produce(int k) {
     const int first = k * bandRows;
     RenderRows(renderer, map, width, height, first, std::min(bandRows, height - first),
-               buffers[k % FrameRenderer::BANDS], options);
+               buffers[k % FrameRenderer::BANDS], options, notNumbers);
   }
 
   const standin::PlaneRenderer& renderer;
@@ -98,6 +102,7 @@ class BandProducer {
   const int width, height, bandRows, count;
   const PictureOptions& options;
   const std::array<ColorA*, FrameRenderer::BANDS> buffers;
+  std::atomic<std::uint64_t>& notNumbers;
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -131,12 +136,13 @@ std::uint64_t FrameRenderer::BytesFor(int w, int h) {
 
 bool FrameRenderer::RenderToFile(TextureMap& map, TimeTick t, const std::string& path,
                                  ImageFormat format, std::string& error) {
+  notNumbers.store(0, std::memory_order_relaxed);
   if (WritesRows(format, options)) {
     // The writer's threads render the rows of each block they compress: no bands.
     standin::PlaneRenderer::Update(map, t);
     const standin::PlaneRenderer one(1);
     const PixelRows rows = [&](int first, int count, ColorA* out) {
-      RenderRows(one, map, width, height, first, count, out, options);
+      RenderRows(one, map, width, height, first, count, out, options, notNumbers);
     };
     return WriteImageRows(path, options, width, height, threads, rows, PIXEL_BUDGET, error);
   }
@@ -154,7 +160,7 @@ bool FrameRenderer::RenderToFile(TextureMap& map, TimeTick t, const std::string&
     buffers[k] = bands[k].get();
   }
   standin::PlaneRenderer::Update(map, t);
-  BandProducer producer(renderer, map, width, height, bandRows, options, buffers);
+  BandProducer producer(renderer, map, width, height, bandRows, options, buffers, notNumbers);
   const PixelBands pixels{bandRows, [&producer](int k) { return producer.Band(k); }};
   return WriteImage(path, format, options, width, height, threads, pixels, error);
 }

@@ -2,6 +2,7 @@
 // Renders a channel of a texture at a time into an image file, a band of rows at a time: the
 // next band renders on a thread of its own while the file takes the one before, so the pixels
 // held stay within PIXEL_BUDGET whatever the picture's size. The bands serve every frame.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,11 +30,15 @@ class FrameRenderer {
   // False with a one-line error when memory runs out or the file cannot be written.
   bool RenderToFile(TextureMap& map, TimeTick t, const std::string& path, ImageFormat format,
                     std::string& error);
+  // The pixels of the last render with a sample that is not a number (a PNG stores it as 0,
+  // OpenEXR as it is).
+  std::uint64_t NotNumbers() const { return notNumbers.load(std::memory_order_relaxed); }
 
  private:
   int width, height, threads, bandRows;
   PictureOptions options;
   standin::PlaneRenderer renderer;
+  std::atomic<std::uint64_t> notNumbers{0};
   // The bands' pixels, allocated by the first render and never cleared: every pixel is
   // rendered before the writer reads it, and zeros written first would cost a pass over the
   // whole budget on one thread.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -376,5 +377,59 @@ INSTANTIATE_TEST_SUITE_P(
         // Halfway between (0,0,0) and (1,0.5,0.25).
         SettingCase{"color_key", {"--key", "high@0=0,0,0", "--key", "high@160=1,0.5,0.25", "--time", "80"},
                     With([](WaveParams& p) { p.high = Color(0.5f, 0.25f, 0.125f); })}),
+    CaseName());
+}  // namespace
+
+namespace {
+// Pictures whose samples are not all numbers: the run works and says so in one line, naming
+// the parameter that causes it. render, animate and sample each report their own.
+struct NotNumbersCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string says;  // the whole of stderr, or a part of its one line; "" for nothing
+};
+
+void PrintTo(const NotNumbersCase& c, std::ostream* os) { *os << c.name; }
+
+class NotNumbers : public ::testing::TestWithParam<NotNumbersCase> {};
+
+TEST_P(NotNumbers, GetOneWarningNamingTheCause) {
+  const NotNumbersCase& c = GetParam();
+  TempFolder folder;
+  const ProcessRun run = RunHost(c.args, folder.Path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  if (c.says.empty()) {
+    EXPECT_EQ(run.err, "");
+    return;
+  }
+  EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+const char* const UX_CAUSE = "UX Iterations (ux-iter) is 0, and the wave divides by it\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NotNumbers,
+    ::testing::Values(
+        NotNumbersCase{"defaults_say_nothing", {"render", "-s", "4", "-q"}, ""},
+        NotNumbersCase{"ux_iter_zero",
+                       {"render", "-s", "4", "-q", "--set", "ux-iter=0"},
+                       std::string("lumatide-host render: warning: 16 of 16 pixels hold samples "
+                                   "that are not numbers: ") + UX_CAUSE},
+        NotNumbersCase{"both_iterations_zero_in_openexr",
+                       {"render", "-s", "4", "-q", "-o", "x.exr", "--set", "ux-iter=0", "--set", "vy-iter=0"},
+                       "UX Iterations (ux-iter) and VY Iterations (vy-iter) are 0, and the wave divides by it\n"},
+        NotNumbersCase{"bump_of_ux_iter_zero",
+                       {"render", "-s", "4", "-q", "--channel", "bump", "--set", "ux-iter=0"},
+                       std::string("16 of 16 pixels hold samples that are not numbers: ") + UX_CAUSE},
+        // The cause as it is at the first such frame: frame 1 is halfway to 1 already.
+        NotNumbersCase{"animate_one_frame_of_four",
+                       {"animate", "--frames", "0..3", "-s", "4", "-q", "--key", "ux-iter@0=0",
+                        "--key", "ux-iter@2f=1", "-o", "f_%04d.png"},
+                       std::string("lumatide-host animate: warning: 1 of 4 frames hold samples "
+                                   "that are not numbers: ") + UX_CAUSE},
+        NotNumbersCase{"sample_of_vy_iter_zero",
+                       {"sample", "-s", "8", "-q", "--set", "vy-iter=0"},
+                       "of 64 pixels hold samples that are not numbers: VY Iterations (vy-iter) is 0"}),
     CaseName());
 }  // namespace
