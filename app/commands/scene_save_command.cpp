@@ -1,9 +1,9 @@
 #include "app/commands/scene_save_command.h"
 
 #include "app/cli/exit_status.h"
+#include "app/cli/scene_name.h"
 #include "app/cli/value_rule.h"
 #include "app/options/options.h"
-#include "app/output/output_path.h"
 #include "standin/base/printable_text.h"
 #include "standin/files/replacing_file.h"
 #include "standin/scene/scene_file.h"
@@ -32,29 +32,10 @@ void SceneSaveCommand::Define(CLI::App& app) {
   texture.Define(app);
 }
 
-namespace {
-constexpr const char* SCENE_EXTENSION = ".lts";
-
-// The endings of pictures, which a scene file's name would only carry by mistake.
-bool NamesAPicture(const std::string& extension) {
-  for (const char* picture : {".png", ".exr", ".jpg", ".jpeg", ".tif", ".tiff", ".bmp", ".tga", ".hdr"}) {
-    if (extension == picture) return true;
-  }
-  return false;
-}
-
-// The file a name stands for: one without an extension gets the scene files' own.
-std::string SceneFileName(const std::string& path) {
-  return ExtensionOf(path).empty() ? path + SCENE_EXTENSION : path;
-}
-}  // namespace
-
 std::string SceneSaveCommand::Check() const {
   if (path.empty()) return "FILE missing: name the scene file to write";
-  if (const std::string ending = ExtensionOf(path); NamesAPicture(ending)) {
-    const std::string stem = path.substr(0, path.size() - ending.size());
-    return "FILE " + Quoted(path) + " names a picture, not a scene (did you mean " +
-           Quoted(stem + SCENE_EXTENSION) + "? 'render -o' writes pictures)";
+  if (const std::string problem = SceneNameProblem(path, "'render -o'"); !problem.empty()) {
+    return "FILE " + problem;
   }
   return "";
 }

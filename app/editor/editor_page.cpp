@@ -408,7 +408,8 @@ async function write(path) {
     body: JSON.stringify({name: name})});
   const text = response.ok ? "" : await response.text();
   document.getElementById("error").textContent = text;
-  document.getElementById("wrote").textContent = response.ok ? "Wrote " + name : "";
+  // The name written: a scene's gets .lts where it had no extension.
+  document.getElementById("wrote").textContent = response.ok ? "Wrote " + (await response.json()).wrote : "";
 }
 document.getElementById("save").addEventListener("click", () => write("/api/save"));
 document.getElementById("export").addEventListener("click", () => write("/api/export"));

@@ -299,16 +299,16 @@ void EditorServer::Change(httplib::Response& response, const std::function<std::
 }
 
 void EditorServer::Write(const httplib::Request& request, httplib::Response& response,
-                         std::string (EditorSession::*write)(const nlohmann::json&)) {
+                         std::string (EditorSession::*write)(const nlohmann::json&, std::string&)) {
   const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
   if (body.is_discarded()) return Refuse(response, 400, "the request is not valid JSON");
-  std::string error;
+  std::string error, wrote;
   {
     const std::lock_guard lock(sessionMutex);
-    error = (session.*write)(body);
+    error = (session.*write)(body, wrote);
   }
   if (!error.empty()) return Refuse(response, 400, error);
-  response.set_content(nlohmann::json({{"wrote", body["name"]}}).dump(), "application/json");
+  response.set_content(nlohmann::json({{"wrote", wrote}}).dump(), "application/json");
 }
 
 void EditorServer::Bitmap(const httplib::Request& request, httplib::Response& response) {

@@ -64,7 +64,7 @@ class EditorServer {
   void Bitmap(const httplib::Request& request, httplib::Response& response);
   // Save or Export: a file written, which changes nothing the tabs show.
   void Write(const httplib::Request& request, httplib::Response& response,
-             std::string (EditorSession::*write)(const nlohmann::json&));
+             std::string (EditorSession::*write)(const nlohmann::json&, std::string&));
   void Events(httplib::Response& response);
   // The session's state, with the number of the change that made it.
   std::string StateText();

@@ -12,6 +12,7 @@
 #include "app/output/frame_renderer.h"
 #include "app/output/image_writer.h"
 #include "app/cli/number_text.h"
+#include "app/cli/scene_name.h"
 #include "app/loading/parameter_values.h"
 #include "host/custom_controls.h"
 #include "host/paramblock.h"
@@ -237,17 +238,25 @@ std::string EditorSession::FileOf(const json& request, std::string& error) const
   return FileInFolder(folder, name->get<std::string>(), path, error) ? path : "";
 }
 
-std::string EditorSession::Save(const json& request) {
+std::string EditorSession::Save(const json& request, std::string& wrote) {
+  // A scene is named as for scene save: no picture's name, .lts for a name without an ending.
+  const json* name = request.is_object() ? Member(request, "name", json::value_t::string) : nullptr;
+  if (name) {
+    if (std::string problem = SceneNameProblem(name->get<std::string>(), "Export"); !problem.empty())
+      return problem;
+  }
   std::string error;
-  const std::string path = FileOf(request, error);
+  const json named = name ? json{{"name", SceneFileName(name->get<std::string>())}} : request;
+  const std::string path = FileOf(named, error);
   if (path.empty()) return error;
   const standin::OwnFilesOnly own;  // no link swapped in after the name's check is followed
   if (!standin::ReplacingFile::Check(path, error)) return error;
   if (!standin::SceneFile::Save(&plugin.Map(), path, error)) return error;
+  wrote = named["name"].get<std::string>();
   return "";
 }
 
-std::string EditorSession::Export(const json& request) {
+std::string EditorSession::Export(const json& request, std::string& wrote) {
   std::string error;
   const std::string path = FileOf(request, error);
   if (path.empty()) return error;
@@ -258,6 +267,7 @@ std::string EditorSession::Export(const json& request) {
   if (!renderer.RenderToFile(plugin.Map(), editor.GetCurrentTime(), path, format, error)) {
     return error;
   }
+  wrote = request["name"].get<std::string>();
   return "";
 }
 

@@ -58,10 +58,11 @@ class EditorSession {
   // Not an edit of the texture, so no undo entry. "" when made, otherwise why not.
   std::string SetSampleObject(const nlohmann::json& request);
   // {"name": NAME}: the scene, or the render at the editor's time as a .png or .exr picture,
-  // written to the file NAME in the folder through a temporary file renamed over it. ""
-  // when written, otherwise why not.
-  std::string Save(const nlohmann::json& request);
-  std::string Export(const nlohmann::json& request);
+  // written to the file NAME in the folder through a temporary file renamed over it; a scene
+  // is named as for scene save (no picture's name; .lts added to a name without an
+  // extension). "" when written, with wrote the file's name; otherwise why not.
+  std::string Save(const nlohmann::json& request, std::string& wrote);
+  std::string Export(const nlohmann::json& request, std::string& wrote);
   // The host's Undo and Redo; "" when made, otherwise why not.
   std::string Undo();
   std::string Redo();

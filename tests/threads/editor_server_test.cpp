@@ -247,6 +247,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"export_name_with_a_bidi_isolate", "/api/export", true, {},
                 {{"name", "a\xe2\x81\xa6" "b.png"}}, 400, "holds a control character"},
         Refusal{"export_of_another_format", "/api/export", true, {}, {{"name", "a.tif"}}, 400},
+        // Named as for scene save: a picture's name is refused with the scene name it meant.
+        Refusal{"save_under_a_pictures_name", "/api/save", true, {}, {{"name", "sea.png"}}, 400,
+                "\"sea.png\" names a picture, not a scene (did you mean \"sea.lts\"? Export writes "
+                "pictures)"},
         Refusal{"bitmap_without_a_number", "/api/bitmap?id=banner", true, {}, nullptr, 400},
         Refusal{"bitmap_the_plugin_lacks", "/api/bitmap?id=999", true, {}, nullptr, 404}),
     CaseName());
@@ -597,6 +601,13 @@ TEST_F(EditorServerTest, SaveAndExportWriteIntoTheEditorsFolder) {
     EXPECT_EQ(json::parse(r->body), json({{"wrote", name}}));
   }
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"sea.exr", "sea.lts", "sea.png"}));
+  // A scene's name without an extension gets the scene files' own, as scene save gives it.
+  const auto bare = client->Post("/api/save", WithCookie(), json({{"name", "bay"}}).dump(),
+                                 "application/json");
+  ASSERT_TRUE(bare);
+  ASSERT_EQ(bare->status, 200) << bare->body;
+  EXPECT_EQ(json::parse(bare->body), json({{"wrote", "bay.lts"}}));
+  EXPECT_TRUE(std::filesystem::exists(folder / "bay.lts"));
   PluginTexture saved;
   std::string error;
   ASSERT_TRUE(saved.LoadScene(LUMATIDE_PLUGIN_PATH, (folder / "sea.lts").string(), error)) << error;
