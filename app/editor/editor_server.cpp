@@ -93,11 +93,8 @@ void Refuse(httplib::Response& response, int status, const std::string& why) {
 }  // namespace
 
 EditorServer::EditorServer(EditorSession& session, int threads)
-    : session(session), pictures(threads) {
+    : session(session), server(MAX_EVENT_STREAMS + REQUEST_THREADS, MAX_REQUEST_BODY), pictures(threads) {
   server.set_payload_max_length(MAX_REQUEST_BODY);
-  server.new_task_queue = [] {
-    return new httplib::ThreadPool(MAX_EVENT_STREAMS + REQUEST_THREADS);
-  };
   server.set_pre_routing_handler(
       [this](const httplib::Request& q, httplib::Response& r) { return Admit(q, r); });
   server.Get("/", [this](const httplib::Request& q, httplib::Response& r) { Page(q, r); });
@@ -156,7 +153,7 @@ bool EditorServer::Bind(int wanted, std::string& error) {
 
 bool EditorServer::Serve() {
   painter = std::thread([this] { Paint(); });
-  const bool served = server.listen_after_bind();
+  const bool served = server.Listen();
   Stop();
   painter.join();
   return served;
@@ -168,7 +165,7 @@ void EditorServer::Stop() {
     stopping = true;
   }
   changed.notify_all();
-  server.stop();
+  server.Stop();
 }
 
 void EditorServer::Publish() {

@@ -10,9 +10,8 @@
 // ports and a second editor's would replace the first's; and the cookie after that. The Host header must name this
 // server by 127.0.0.1 or localhost and its port, and an Origin, if sent, must be this server;
 // so other sites and rebound names get nothing. Bodies beyond MAX_REQUEST_BODY are refused
-// before they are read.
-#include <httplib.h>
-
+// before they are read. A request reaches a thread only once it has arrived whole, so slow
+// clients hold none (see GatedServer).
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -21,6 +20,7 @@
 #include <thread>
 
 #include "app/editor/editor_pictures.h"
+#include "app/editor/gated_server.h"
 #include "app/editor/editor_session.h"
 
 namespace lumatide_host {
@@ -74,7 +74,7 @@ class EditorServer {
   void Paint();
 
   EditorSession& session;
-  httplib::Server server;
+  GatedServer server;
   int port = 0;
   std::string token;
 
