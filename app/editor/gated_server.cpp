@@ -173,6 +173,9 @@ GatedServer::~GatedServer() {
 
 bool GatedServer::Listen() {
   if (wake[0] < 0) return false;
+  // httplib listens with a backlog of 5: a burst of connections beyond it would wait for the
+  // client to retry, and arrive out of order. The system's largest takes a tab's burst.
+  ::listen(svr_sock_, SOMAXCONN);
   gate = std::thread([this] { Gate(); });
   for (int i = 0; i < threadCount; ++i) workers.emplace_back([this] { Work(); });
   const bool listened = listen_after_bind();
