@@ -29,6 +29,9 @@ class HOST_API ClassDesc {
   ~ClassDesc() = default;
 };
 
+// What LibVersion gives for a library built against this interface.
+constexpr DWORD LIBRARY_VERSION = 110;
+
 // The exports every plug-in library offers the host.
 using LibDescriptionFn = const char* (*)();
 using LibNumberClassesFn = int (*)();

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -13,7 +14,8 @@ CStr Lumatide::SubAnimName(int i) noexcept {
     switch (i) {
       case 0: return "Coordinates";
       case 1: return "Parameters";
-      default: return GetSubTexmapTVName(i - 2);
+      // The two lowest indexes have no i - 2 in an int: no sub-animatable, no name.
+      default: return i < INT_MIN + 2 ? CStr() : GetSubTexmapTVName(i - 2);
     }
   });
 }

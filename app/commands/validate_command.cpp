@@ -1,12 +1,16 @@
 #include "app/commands/validate_command.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 
 #include "app/cli/exit_status.h"
 #include "app/loading/plugin_location.h"
 #include "app/options/options.h"
 #include "app/validate/check_registry.h"
 #include "app/validate/check_run.h"
+#include "app/validate/plugin_call.h"
 #include "standin/base/printable_text.h"
 #include "standin/objects/class_registry.h"
 
@@ -19,6 +23,7 @@ const CommandHelp& ValidateCommand::Help() const {
       {{"check the plug-in this program finds, at the default level", "validate"},
        {"check another plug-in with every check", "validate --level 10 ./other.DLT"},
        {"what is checked", "validate --list"},
+       {"repeat a run's random choices", "validate --seed 1234"},
        {"leave one check out, saying why", "validate --skip library.reload=\"unloading is not supported\""}},
       "Each check has a stable id and a level; a run takes those of its level and below and "
       "runs each in a child process of its own, and prints one line per check: PASS, FAIL with "
@@ -33,6 +38,7 @@ void ValidateCommand::Define(CLI::App& app) {
   Bind(app, options::LIST, list);
   Bind(app, options::IN_PROCESS, selection.inProcess);
   Bind(app, options::LEVEL, selection.level);
+  Bind(app, options::SEED, seed);
   BindEach(app, options::ONLY, selection.only);
   BindEach(app, options::SKIP, skips);
 }
@@ -74,7 +80,22 @@ int ValidateCommand::Run() {
     standin::ClassRegistry registry;
     if (!registry.OpenLibrary(path, error)) return Fail("validate", EXIT_USAGE, error);
   }
-  return RunChecks(libraries, selection, stdout);
+  CheckInput input{libraries, 0};
+  if (seed >= 0) {
+    input.seed = static_cast<std::uint64_t>(seed);
+  } else {
+    std::random_device device;
+    input.seed = device() % (static_cast<unsigned>(INT_MAX) + 1u);  // one --seed takes
+  }
+  // A check's child ends as soon as its result is out: what the plug-in left for the end of
+  // the process (a leak, a handler at exit) is no outcome of the check.
+  const bool child = selection.inProcess && PluginCall::RecordFromEnvironment();
+  const int status = RunChecks(input, selection, stdout);
+  if (child) {
+    std::fflush(stdout);
+    std::_Exit(status);
+  }
+  return status;
 }
 
 }  // namespace lumatide_host

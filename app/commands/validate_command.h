@@ -19,6 +19,7 @@ class ValidateCommand : public Command {
   std::vector<std::string> paths;
   bool list = false;
   CheckSelection selection;
+  int seed = -1;  // none given
   std::vector<std::string> skips;  // "ID=REASON"
 };
 

@@ -1,6 +1,7 @@
 #include "app/options/options.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -422,6 +423,13 @@ const OptionDef<int> LEVEL{
     {"--level", 0, "N", G::OUTPUT, "take the checks of this level and below: 1 the basic ones, 10 every one"},
     WholeNumber(1, MAX_CHECK_LEVEL),
     5};
+
+// Every random choice of a run comes from it; without it, a run draws one and prints it.
+const OptionDef<int> SEED{
+    {"--seed", 0, "N", G::OUTPUT, "draw every random choice of the checks from this seed, as a run prints it, to repeat that run"},
+    WholeNumber(0, INT_MAX),
+    -1,
+    "a new one each run"};
 
 const OptionDef<std::string> ONLY{
     {"--only", 0, "ID", G::OUTPUT, "take only this check (by its id, as --list shows it); may be given again"},

@@ -65,6 +65,7 @@ extern const FlagDef NO_BROWSER;
 extern const FlagDef LIST;  // validate
 extern const FlagDef IN_PROCESS;
 extern const OptionDef<int> LEVEL;
+extern const OptionDef<int> SEED;
 extern const OptionDef<std::string> ONLY;
 extern const OptionDef<std::string> SKIP;
 

@@ -1,6 +1,7 @@
 #pragma once
 // A check of the validator: its stable id, what it does, how strict a run must be to take it,
 // its timeout, and the test itself, run on the plug-in libraries the user named.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,20 @@ struct CheckResult {
   std::string detail;  // FAIL: what was expected and what came; SKIP: why; CRASH: how
 };
 
+// What a check runs on: the libraries the user named (at least one), and the seed every random
+// choice of the check is drawn from.
+struct CheckInput {
+  std::vector<std::string> paths;
+  std::uint64_t seed = 1;
+};
+
 struct Check {
   const char* id;           // dotted and stable: "library.exports.present"
   const char* description;  // one line
   int level;                // 1 (basic) to 10 (strictest): a run at level N takes those up to N
   int timeoutSeconds;
-  // The test on the libraries at paths (at least one), each opened afresh as it needs them.
-  CheckResult (*run)(const std::vector<std::string>& paths);
+  // The test on the libraries of input, each opened afresh as it needs them.
+  CheckResult (*run)(const CheckInput& input);
 };
-
 
 }  // namespace lumatide_host

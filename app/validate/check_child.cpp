@@ -14,6 +14,10 @@
 #include <cstring>
 #include <sstream>
 
+#include "app/validate/plugin_call.h"
+
+extern char** environ;
+
 namespace lumatide_host {
 
 namespace {
@@ -44,17 +48,30 @@ std::string FirstLine(const std::string& text) {
 }
 }  // namespace
 
-CheckResult RunInChild(const std::string& program, const Check& check,
-                       const std::vector<std::string>& paths) {
+CheckResult RunInChild(const std::string& program, const Check& check, const CheckInput& input) {
   std::vector<std::string> args = {program, "validate", "--in-process", "--level", "10",
-                                   "--only", check.id};
-  args.insert(args.end(), paths.begin(), paths.end());
+                                   "--seed", std::to_string(input.seed), "--only", check.id};
+  args.insert(args.end(), input.paths.begin(), input.paths.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The page where the child names the plug-in call it is in, and its descriptor in the
+  // child's environment.
+  void* page = nullptr;
+  const int pageFd = PluginCall::NewPage(page);
+  std::string pageVariable = std::string(PluginCall::ENVIRONMENT) + "=" + std::to_string(pageFd);
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, PluginCall::ENVIRONMENT, std::strlen(PluginCall::ENVIRONMENT)) != 0) envp.push_back(*e);
+  }
+  if (pageFd >= 0) envp.push_back(pageVariable.data());
+  envp.push_back(nullptr);
 
   int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return {Outcome::CRASH, std::string("no pipe: ") + std::strerror(errno)};
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    PluginCall::Read(page, pageFd);
+    return {Outcome::CRASH, std::string("no pipe: ") + std::strerror(errno)};
+  }
   // Forked by hand, not spawned: the child asks to be killed when the validator ends, by a
   // signal too, so a hanging plug-in is never left behind. Between fork and exec only calls
   // that are safe in a child of a threaded process.
@@ -66,7 +83,8 @@ CheckResult RunInChild(const std::string& program, const Check& check,
     if (getppid() != parent) _exit(127);  // the validator ended before the request
     dup2(out[1], 1);
     dup2(out[1], 2);
-    execv(argv[0], argv.data());
+    if (pageFd >= 0) fcntl(pageFd, F_SETFD, 0);  // this child's alone, across its exec
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   const int failed = child < 0 ? errno : 0;
@@ -74,6 +92,7 @@ CheckResult RunInChild(const std::string& program, const Check& check,
   close(out[1]);
   if (failed != 0) {
     close(out[0]);
+    PluginCall::Read(page, pageFd);
     return {Outcome::CRASH, std::string("no child process: ") + std::strerror(failed)};
   }
 
@@ -115,16 +134,20 @@ CheckResult RunInChild(const std::string& program, const Check& check,
     }
   }
   kill(-child, SIGKILL);  // anything it left running in its group
+  const std::string call = PluginCall::Read(page, pageFd);
+  const std::string in = call.empty() ? "" : " in " + call;
   if (timedOut) {
-    return {Outcome::TIMEOUT, "no result within " + std::to_string(check.timeoutSeconds) + " s"};
+    return {Outcome::TIMEOUT, "no result within " + std::to_string(check.timeoutSeconds) + " s" +
+                                  (call.empty() ? "" : ", still" + in)};
   }
   CheckResult result;
   if (WIFEXITED(status) && ReadReport(text, check, result)) return result;
   if (WIFSIGNALED(status)) {
     const int signal = WTERMSIG(status);
-    return {Outcome::CRASH, "signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"};
+    return {Outcome::CRASH, (call.empty() ? "crashed" : "crashed" + in) + " (signal " + std::to_string(signal) + ", " +
+                                strsignal(signal) + ")"};
   }
-  return {Outcome::CRASH, "the process exited with status " + std::to_string(WEXITSTATUS(status)) +
+  return {Outcome::CRASH, "the process exited with status " + std::to_string(WEXITSTATUS(status)) + in +
                               " before its result" + FirstLine(text)};
 }
 

@@ -8,11 +8,10 @@
 
 namespace lumatide_host {
 
-// Runs check in program, lumatide-host ("validate --in-process --only ID"), on paths, in a
+// Runs check in program, lumatide-host ("validate --in-process --only ID"), on input, in a
 // process group of its own, and reads the result from its report line. CRASH when the child ends
 // without one (by a signal, or by exiting on its own); TIMEOUT, the whole group killed, when it
 // has not ended within the check's timeout.
-CheckResult RunInChild(const std::string& program, const Check& check,
-                       const std::vector<std::string>& paths);
+CheckResult RunInChild(const std::string& program, const Check& check, const CheckInput& input);
 
 }  // namespace lumatide_host

@@ -1,7 +1,14 @@
 #include "app/validate/check_registry.h"
 
 #include "app/validate/class_checks.h"
+#include "app/validate/evaluation_checks.h"
 #include "app/validate/library_checks.h"
+#include "app/validate/panel_checks.h"
+#include "app/validate/lifetime_checks.h"
+#include "app/validate/parameter_checks.h"
+#include "app/validate/persistence_checks.h"
+#include "app/validate/preview_checks.h"
+#include "app/validate/reference_checks.h"
 
 namespace lumatide_host {
 
@@ -18,8 +25,11 @@ const char* OutcomeName(Outcome outcome) {
 
 const std::vector<Check>& CheckRegistry::All() {
   static const std::vector<Check> ALL = [] {
-    std::vector<Check> all = LibraryChecks();
-    for (const Check& c : ClassChecks()) all.push_back(c);
+    std::vector<Check> all;
+    for (auto group : {LibraryChecks, ClassChecks, LifetimeChecks, ParameterChecks, EvaluationChecks,
+                       PreviewChecks, ReferenceChecks, PersistenceChecks, PanelChecks}) {
+      for (const Check& c : group()) all.push_back(c);
+    }
     return all;
   }();
   return ALL;

@@ -14,7 +14,7 @@ void PrintChecks(std::FILE* out) {
   }
 }
 
-int RunChecks(const std::vector<std::string>& paths, const CheckSelection& selection, std::FILE* out) {
+int RunChecks(const CheckInput& input, const CheckSelection& selection, std::FILE* out) {
   const int level = selection.level;
   const std::vector<std::string>& only = selection.only;
   int counts[5] = {0, 0, 0, 0, 0};
@@ -30,9 +30,9 @@ int RunChecks(const std::vector<std::string>& paths, const CheckSelection& selec
       result = {Outcome::SKIP, skip->second};
     } else {
 #ifdef _WIN32
-      result = c.run(paths);
+      result = c.run(input);
 #else
-      result = selection.inProcess ? c.run(paths) : RunInChild("/proc/self/exe", c, paths);
+      result = selection.inProcess ? c.run(input) : RunInChild("/proc/self/exe", c, input);
 #endif
     }
     ++counts[static_cast<int>(result.outcome)];
@@ -41,6 +41,7 @@ int RunChecks(const std::vector<std::string>& paths, const CheckSelection& selec
     std::fputc('\n', out);
   }
   std::fprintf(out, "level: %d (%d checks above it not taken)\n", level, aboveLevel);
+  std::fprintf(out, "seed: %llu\n", static_cast<unsigned long long>(input.seed));
   const int passed = counts[static_cast<int>(Outcome::PASS)];
   const int failed = counts[static_cast<int>(Outcome::FAIL)];
   const int skipped = counts[static_cast<int>(Outcome::SKIP)];

@@ -20,9 +20,9 @@ struct CheckSelection {
   bool inProcess = false;                       // all in this process, not each in a child
 };
 
-// Runs the checks of the registry that selection takes on the libraries at paths, printing one
-// line per check and then "RESULT: PASS" or "RESULT: FAIL (...)". Gives 0 when every check
-// passed or was skipped, else 1.
-int RunChecks(const std::vector<std::string>& paths, const CheckSelection& selection, std::FILE* out);
+// Runs the checks of the registry that selection takes on input, printing one line per check,
+// the level and the seed, and then "RESULT: PASS" or "RESULT: FAIL (...)". Gives 0 when every
+// check passed or was skipped, else 1.
+int RunChecks(const CheckInput& input, const CheckSelection& selection, std::FILE* out);
 
 }  // namespace lumatide_host

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/validate/check.h"
+#include "app/validate/plugin_call.h"
 #include "host/values.h"
 #include "standin/objects/class_registry.h"
 
@@ -20,14 +21,18 @@ std::string IdText(Class_ID id);
 // to test; the first result that is no PASS, named with its library's path when there are
 // several. A library that does not load fails with the loader's line.
 template <class Test>
-CheckResult EachLibrary(const std::vector<std::string>& paths, Test test) {
-  for (const std::string& path : paths) {
+CheckResult EachLibrary(const CheckInput& input, Test test) {
+  for (const std::string& path : input.paths) {
     standin::ClassRegistry registry;
     std::string error;
-    const standin::ClassRegistry::Library* lib = registry.OpenLibrary(path, error);
+    const standin::ClassRegistry::Library* lib = nullptr;
+    {
+      PluginCall call("DllMain or an export, while loading");
+      lib = registry.OpenLibrary(path, error);
+    }
     CheckResult result = lib ? test(*lib) : Failed("did not load: " + error);
     if (result.outcome != Outcome::PASS) {
-      if (lib && paths.size() > 1) result.detail = path + ": " + result.detail;
+      if (lib && input.paths.size() > 1) result.detail = path + ": " + result.detail;
       return result;
     }
   }

@@ -27,8 +27,9 @@ std::string Fields(ClassDesc& desc) {
 
 // Gives each class of each library to test, as "class N" in what it reports.
 template <class Test>
-CheckResult EachClass(const std::vector<std::string>& paths, Test test) {
-  return EachLibrary(paths, [&test](const Library& lib) {
+CheckResult EachClass(const CheckInput& input, Test test) {
+  return EachLibrary(input, [&test](const Library& lib) {
+    PluginCall call("the class descriptor");
     for (std::size_t i = 0; i < lib.classes.size(); ++i) {
       CheckResult result = test(*lib.classes[i]);
       if (result.outcome != Outcome::PASS) {
@@ -40,8 +41,8 @@ CheckResult EachClass(const std::vector<std::string>& paths, Test test) {
   });
 }
 
-CheckResult FieldsValid(const std::vector<std::string>& paths) {
-  return EachClass(paths, [](ClassDesc& desc) {
+CheckResult FieldsValid(const CheckInput& input) {
+  return EachClass(input, [](ClassDesc& desc) {
     const char* name = desc.DisplayName();
     if (!name || !*name) return Failed("expected a name; came " + Text(name));
     if (!desc.CategoryName()) return Failed("expected a category; came (null)");
@@ -52,16 +53,16 @@ CheckResult FieldsValid(const std::vector<std::string>& paths) {
   });
 }
 
-CheckResult FieldsStable(const std::vector<std::string>& paths) {
-  return EachClass(paths, [](ClassDesc& desc) {
+CheckResult FieldsStable(const CheckInput& input) {
+  return EachClass(input, [](ClassDesc& desc) {
     const std::string first = Fields(desc);
     const std::string again = Fields(desc);
     return again == first ? Passed() : Failed("expected " + first + " again; came " + again);
   });
 }
 
-CheckResult InstanceAgrees(const std::vector<std::string>& paths) {
-  return EachClass(paths, [](ClassDesc& desc) {
+CheckResult InstanceAgrees(const CheckInput& input) {
+  return EachClass(input, [](ClassDesc& desc) {
     ReferenceTarget* object = desc.CreateInstance(0);
     if (!object) return Failed("expected a new object; came none");
     const Class_ID id = object->ClassID();

@@ -22,12 +22,12 @@ Fn Export(const Library& lib, const char* name) {
   return reinterpret_cast<Fn>(standin::ClassRegistry::ExportOf(lib, name));
 }
 
-CheckResult Loads(const std::vector<std::string>& paths) {
-  return EachLibrary(paths, [](const Library&) { return Passed(); });
+CheckResult Loads(const CheckInput& input) {
+  return EachLibrary(input, [](const Library&) { return Passed(); });
 }
 
-CheckResult ExportsPresent(const std::vector<std::string>& paths) {
-  return EachLibrary(paths, [](const Library& lib) {
+CheckResult ExportsPresent(const CheckInput& input) {
+  return EachLibrary(input, [](const Library& lib) {
     std::string missing;
     for (const char* name : {"LibDescription", "LibNumberClasses", "LibClassDesc", "LibVersion"}) {
       if (!standin::ClassRegistry::ExportOf(lib, name)) missing += std::string(missing.empty() ? "" : ", ") + name;
@@ -36,8 +36,19 @@ CheckResult ExportsPresent(const std::vector<std::string>& paths) {
   });
 }
 
-CheckResult DescriptionValid(const std::vector<std::string>& paths) {
-  return EachLibrary(paths, [](const Library& lib) {
+CheckResult VersionAccepted(const CheckInput& input) {
+  return EachLibrary(input, [](const Library& lib) {
+    PluginCall call("LibVersion");
+    const DWORD version = Export<LibVersionFn>(lib, "LibVersion")();
+    if (version == LIBRARY_VERSION) return Passed();
+    return Failed("expected LibVersion " + std::to_string(LIBRARY_VERSION) + ", the interface this host offers; came " +
+                  std::to_string(version));
+  });
+}
+
+CheckResult DescriptionValid(const CheckInput& input) {
+  return EachLibrary(input, [](const Library& lib) {
+    PluginCall call("LibDescription");
     const char* text = Export<LibDescriptionFn>(lib, "LibDescription")();
     if (!text) return Failed("expected a description; came a null pointer");
     const std::string description = text;
@@ -53,8 +64,9 @@ CheckResult DescriptionValid(const std::vector<std::string>& paths) {
   });
 }
 
-CheckResult DescriptionStable(const std::vector<std::string>& paths) {
-  return EachLibrary(paths, [](const Library& lib) {
+CheckResult DescriptionStable(const CheckInput& input) {
+  return EachLibrary(input, [](const Library& lib) {
+    PluginCall call("LibDescription");
     for (int i = 0; i < REPEATS; ++i) {
       const char* text = Export<LibDescriptionFn>(lib, "LibDescription")();
       const std::string now = text ? text : "(null)";
@@ -67,8 +79,9 @@ CheckResult DescriptionStable(const std::vector<std::string>& paths) {
   });
 }
 
-CheckResult ClassCount(const std::vector<std::string>& paths) {
-  return EachLibrary(paths, [](const Library& lib) {
+CheckResult ClassCount(const CheckInput& input) {
+  return EachLibrary(input, [](const Library& lib) {
+    PluginCall call("LibNumberClasses");
     const auto count = Export<LibNumberClassesFn>(lib, "LibNumberClasses");
     const int first = count();
     if (first < 1 || first > MAX_CLASSES) {
@@ -84,8 +97,9 @@ CheckResult ClassCount(const std::vector<std::string>& paths) {
   });
 }
 
-CheckResult OutOfRangeRefused(const std::vector<std::string>& paths) {
-  return EachLibrary(paths, [](const Library& lib) {
+CheckResult OutOfRangeRefused(const CheckInput& input) {
+  return EachLibrary(input, [](const Library& lib) {
+    PluginCall call("LibClassDesc");
     const auto descriptor = Export<LibClassDescFn>(lib, "LibClassDesc");
     const int count = static_cast<int>(lib.classes.size());
     for (int index : {-1, count, count + 1, INT_MAX, INT_MIN}) {
@@ -99,10 +113,11 @@ CheckResult OutOfRangeRefused(const std::vector<std::string>& paths) {
 }
 
 // Over every library given, in one registry, as a host that loads them all sees them.
-CheckResult UniqueIds(const std::vector<std::string>& paths) {
+CheckResult UniqueIds(const CheckInput& input) {
+  PluginCall call("DllMain or an export, while loading");
   standin::ClassRegistry registry;
   std::map<std::pair<SClass_ID, std::pair<DWORD, DWORD>>, std::string> seen;
-  for (const std::string& path : paths) {
+  for (const std::string& path : input.paths) {
     std::string error;
     const Library* lib = registry.OpenLibrary(path, error);
     if (!lib) return Failed("did not load: " + error);
@@ -123,8 +138,9 @@ std::string Identity(const Library& lib) {
   return text;
 }
 
-CheckResult Reloads(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) {
+CheckResult Reloads(const CheckInput& input) {
+  PluginCall call("DllMain or an export, while loading or unloading");
+  for (const std::string& path : input.paths) {
     std::string first;
     for (int i = 0; i <= REPEATS; ++i) {
       standin::ClassRegistry registry;  // unloads the library as it goes
@@ -147,6 +163,7 @@ std::vector<Check> LibraryChecks() {
   return {
       {"library.load.immediate", "opens with every symbol bound at once, its entry function attaching", 1, 10, Loads},
       {"library.exports.present", "LibDescription, LibNumberClasses, LibClassDesc and LibVersion resolve", 1, 10, ExportsPresent},
+      {"library.version.accepted", "LibVersion gives the version of the interface this host offers", 1, 10, VersionAccepted},
       {"library.description.valid", "the description is printable text of 1 to 1024 bytes", 2, 10, DescriptionValid},
       {"library.description.stable", "the description is the same on every call", 2, 10, DescriptionStable},
       {"library.classes.count", "1 to 1024 classes, the same count on every call", 2, 10, ClassCount},

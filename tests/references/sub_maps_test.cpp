@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <string>
 
@@ -54,6 +55,14 @@ TEST_F(TextureTest, SubAnimNamesAreFixedForTheFirstTwoAndTheHostsForTheMaps) {
   EXPECT_EQ(texture->SubAnimName(2), "High: None");
   EXPECT_EQ(texture->SubAnimName(3), "Low: Tiles (Checker)");
   EXPECT_EQ(texture->SubAnimName(5), texture->GetSubTexmapTVName(3));
+}
+
+// Every index is answered, the lowest two without an overflow: they have no slot to name.
+TEST_F(TextureTest, SubAnimNamesOfNegativeIndexesAreTheHostsOrNone) {
+  EXPECT_EQ(texture->SubAnimName(-1), texture->GetSubTexmapTVName(-3));
+  EXPECT_EQ(texture->SubAnimName(INT_MIN + 2), texture->GetSubTexmapTVName(INT_MIN));
+  EXPECT_EQ(texture->SubAnimName(INT_MIN + 1), "");
+  EXPECT_EQ(texture->SubAnimName(INT_MIN), "");
 }
 
 struct SlotCase {

@@ -26,6 +26,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The checks a run at level takes.
+std::size_t TakenAt(int level) {
+  std::size_t taken = 0;
+  for (const Check& c : CheckRegistry::All()) taken += c.level <= level;
+  return taken;
+}
+
 TEST(ValidateCommand, ThePluginPassesEveryCheckAtTheStrictestLevel) {
   TempFolder folder;
   const ProcessRun run = RunHost({"validate", "--level", "10"}, folder.Path());
@@ -33,7 +40,7 @@ TEST(ValidateCommand, ThePluginPassesEveryCheckAtTheStrictestLevel) {
   EXPECT_EQ(run.err, "");
   const std::vector<std::string> lines = Lines(run.out);
   const std::size_t checks = CheckRegistry::All().size();
-  ASSERT_EQ(lines.size(), checks + 2) << run.out;
+  ASSERT_EQ(lines.size(), checks + 3) << run.out;
   for (std::size_t i = 0; i < checks; ++i) {
     EXPECT_EQ(lines[i], std::string("PASS  ") + CheckRegistry::All()[i].id);
   }
@@ -48,7 +55,7 @@ TEST(ValidateCommand, AFailureSaysWhatWasExpectedAndWhatCame) {
             std::string::npos)
       << run.out;
   EXPECT_EQ(Lines(run.out).back(),
-            "RESULT: FAIL (1 failed, 0 crashed, 0 timed out, " + std::to_string(CheckRegistry::All().size() - 1) +
+            "RESULT: FAIL (1 failed, 0 crashed, 0 timed out, " + std::to_string(TakenAt(5) - 1) +
                 " passed, 0 skipped)");
 }
 
@@ -60,7 +67,7 @@ TEST(ValidateCommand, ACrashIsTheOutcomeOfItsCheckAlone) {
     const ProcessRun run = RunHost({"validate", "--level", "10", BrokenPlugin(fixture)}, folder.Path());
     EXPECT_EQ(run.status, 1) << fixture;
     const std::vector<std::string> lines = Lines(run.out);
-    ASSERT_EQ(lines.size(), CheckRegistry::All().size() + 2) << run.out;
+    ASSERT_EQ(lines.size(), CheckRegistry::All().size() + 3) << run.out;
     for (std::size_t i = 0; i < CheckRegistry::All().size(); ++i) {
       const std::string id = CheckRegistry::All()[i].id;
       EXPECT_NE(lines[i].find("  " + id), std::string::npos) << lines[i];
@@ -68,11 +75,11 @@ TEST(ValidateCommand, ACrashIsTheOutcomeOfItsCheckAlone) {
     EXPECT_EQ(lines.back().rfind("RESULT: FAIL (0 failed, ", 0), 0u) << run.out;
   }
   const ProcessRun crash = RunHost({"validate", BrokenPlugin("description_crashes")}, folder.Path());
-  EXPECT_NE(crash.out.find("\nCRASH  library.description.valid: signal 6 (Aborted)\n"),
+  EXPECT_NE(crash.out.find("\nCRASH  library.description.valid: crashed in LibDescription (signal 6, Aborted)\n"),
             std::string::npos)
       << crash.out;
   const ProcessRun exits = RunHost({"validate", BrokenPlugin("count_exits")}, folder.Path());
-  EXPECT_NE(exits.out.find("\nCRASH  library.classes.count: the process exited with status 0 before its result\n"),
+  EXPECT_NE(exits.out.find("\nCRASH  library.classes.count: the process exited with status 0 in LibNumberClasses before its result\n"),
             std::string::npos)
       << exits.out;
 }
@@ -85,8 +92,8 @@ TEST(ValidateCommand, LevelAndOnlyChooseTheChecks) {
   const ProcessRun low = RunHost({"validate", "--level", "1"}, folder.Path());
   EXPECT_EQ(low.status, 0);
   const std::vector<std::string> lines = Lines(low.out);
-  ASSERT_EQ(lines.size(), static_cast<std::size_t>(levelOne) + 2) << low.out;
-  EXPECT_EQ(lines[lines.size() - 2], "level: 1 (" + std::to_string(CheckRegistry::All().size() - levelOne) +
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(levelOne) + 3) << low.out;
+  EXPECT_EQ(lines[lines.size() - 3], "level: 1 (" + std::to_string(CheckRegistry::All().size() - levelOne) +
                                          " checks above it not taken)");
 
   const ProcessRun one = RunHost({"validate", "--only", "class.fields.valid", "--only", "library.reload",
@@ -94,7 +101,7 @@ TEST(ValidateCommand, LevelAndOnlyChooseTheChecks) {
                                  folder.Path());
   EXPECT_EQ(one.status, 1);
   const std::vector<std::string> taken = Lines(one.out);
-  ASSERT_EQ(taken.size(), 4u) << one.out;
+  ASSERT_EQ(taken.size(), 5u) << one.out;
   EXPECT_EQ(taken[0], "PASS  library.reload");
   EXPECT_EQ(taken[1].rfind("FAIL  class.fields.valid: ", 0), 0u);
 }
@@ -108,7 +115,7 @@ TEST(ValidateCommand, ASkippedCheckSaysWhy) {
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("\nSKIP  class.fields.valid: names come later\n"), std::string::npos) << run.out;
   EXPECT_EQ(Lines(run.out).back(),
-            "RESULT: PASS (" + std::to_string(CheckRegistry::All().size() - 1) + " passed, 1 skipped)");
+            "RESULT: PASS (" + std::to_string(TakenAt(5) - 1) + " passed, 1 skipped)");
 }
 
 // The processes whose command line names path: a check's child running on it.
@@ -138,6 +145,24 @@ TEST(ValidateCommand, ASignalToTheValidatorLeavesNoCheckRunning) {
   EXPECT_EQ(validator.Wait().signal, SIGTERM);
   for (int i = 0; i < 500 && !ProcessesOn(hangs).empty(); ++i) usleep(10000);
   EXPECT_EQ(ProcessesOn(hangs), std::vector<int>{});
+}
+
+// Every random choice comes from the seed the run prints: given again, it gives the same run,
+// to the last digit of every failure.
+TEST(ValidateCommand, TheSeedIsPrintedAndRepeatsTheRun) {
+  TempFolder folder;
+  const ProcessRun drawn = RunHost({"validate", "--only", "evaluation.finite", BrokenPlugin("nan_from_some_contexts")}, folder.Path());
+  EXPECT_EQ(drawn.status, 1);
+  const std::vector<std::string> lines = Lines(drawn.out);
+  ASSERT_EQ(lines.size(), 4u) << drawn.out;
+  ASSERT_EQ(lines[2].rfind("seed: ", 0), 0u) << drawn.out;
+  const std::string seed = lines[2].substr(6);
+  const ProcessRun again = RunHost({"validate", "--seed", seed, "--only", "evaluation.finite",
+                                    BrokenPlugin("nan_from_some_contexts")}, folder.Path());
+  EXPECT_EQ(again.out, drawn.out);
+  const ProcessRun other = RunHost({"validate", "--seed", std::to_string((std::stoll(seed) + 1) % 1000), "--only",
+                                    "evaluation.finite", BrokenPlugin("nan_from_some_contexts")}, folder.Path());
+  EXPECT_NE(Lines(other.out)[0], lines[0]) << "another seed, other contexts";
 }
 
 TEST(ValidateCommand, ListShowsEveryCheckWithItsLevel) {

@@ -18,6 +18,8 @@
 using namespace lumatide_host;
 
 namespace {
+constexpr std::uint64_t SEED = 20270102;
+
 struct Defect {
   const char* name;  // the fixture's file name in BROKEN_PLUGINS, without ".DLT"
   const char* caughtBy;
@@ -26,6 +28,8 @@ struct Defect {
   // fails them all.
   std::vector<std::string> also = {};
   bool failsEvery = false;
+  // What caughtBy's line says: a crash or a hang names the plug-in call it happened in.
+  std::string detail = "";
 };
 
 void PrintTo(const Defect& d, std::ostream* os) { *os << d.name; }
@@ -33,12 +37,15 @@ void PrintTo(const Defect& d, std::ostream* os) { *os << d.name; }
 // The checks that do not pass on the library at path, each run in a child as validate runs it,
 // with their outcome; and what each said. validate refuses a library that does not load before
 // any child: loads names one whose checks run here.
-std::map<std::string, Outcome> NotPassing(const std::string& path, std::string& said, bool loads = true) {
+std::map<std::string, Outcome> NotPassing(const std::string& path, std::string& said, bool loads = true,
+                                          std::map<std::string, std::string>* details = nullptr) {
   std::map<std::string, Outcome> ids;
   for (const Check& c : CheckRegistry::All()) {
-    const CheckResult result = loads ? RunInChild(LUMATIDE_HOST_PATH, c, {path}) : c.run({path});
+    const CheckInput input{{path}, SEED};
+    const CheckResult result = loads ? RunInChild(LUMATIDE_HOST_PATH, c, input) : c.run(input);
     if (result.outcome != Outcome::PASS) {
       ids[c.id] = result.outcome;
+      if (details) (*details)[c.id] = result.detail;
       said += std::string(c.id) + ": " + OutcomeName(result.outcome) + " " + result.detail + "\n";
     }
   }
@@ -56,10 +63,51 @@ const std::vector<Defect> DEFECTS = {
     {"reload_differs", "library.reload"},
     {"nameless", "class.fields.valid"},
     {"name_changes", "class.fields.stable"},
-    {"instance_id", "class.instance.agrees"},
-    {"description_crashes", "library.description.valid", Outcome::CRASH, {"library.description.stable"}},
-    {"count_exits", "library.classes.count", Outcome::CRASH},
-    {"hangs_on_huge_index", "library.classes.out_of_range", Outcome::TIMEOUT},
+    {"instance_id", "class.instance.agrees", Outcome::FAIL,
+     {"persistence.roundtrip", "persistence.stable_bytes", "panel.open_close", "panel.outside_changes", "panel.cycles"}},
+    {"description_crashes", "library.description.valid", Outcome::CRASH, {"library.description.stable"}, false,
+     "crashed in LibDescription (signal 6, "},
+    {"count_exits", "library.classes.count", Outcome::CRASH, {}, false,
+     "the process exited with status 0 in LibNumberClasses before its result"},
+    {"hangs_on_huge_index", "library.classes.out_of_range", Outcome::TIMEOUT, {}, false,
+     "no result within 10 s, still in LibClassDesc"},
+    {"version_rejected", "library.version.accepted"},
+    {"leaks_object", "lifetime.create_delete", Outcome::FAIL, {"lifetime.memory"}},
+    {"shared_state", "lifetime.instances.independent"},
+    {"leaks_memory", "lifetime.memory"},
+    {"default_out_of_range", "parameters.enumerate"},
+    {"subanim_unchecked", "parameters.index_bounds"},
+    {"stale_cache", "parameters.roundtrip", Outcome::FAIL, {"parameters.fuzz"}},
+    {"reads_time_zero", "parameters.keys", Outcome::FAIL, {"parameters.validity"}},
+    {"validity_misses_time", "parameters.validity"},
+    {"huge_param_hangs", "parameters.out_of_range", Outcome::TIMEOUT},
+    {"smooths_edits", "parameters.fuzz", Outcome::FAIL, {"parameters.keys", "parameters.out_of_range"}},
+    {"poisons_cache_on_change", "parameters.threads"},
+    {"nan_from_some_contexts", "evaluation.finite"},
+    {"depends_on_instance", "evaluation.deterministic", Outcome::FAIL,
+     {"parameters.keys", "parameters.fuzz", "clone.deep", "persistence.roundtrip", "persistence.unknown_chunks"}},
+    {"writes_context", "evaluation.context_unchanged"},
+    {"hangs_on_huge_coordinates", "evaluation.extreme", Outcome::TIMEOUT, {}, false, "still in EvaluateColor"},
+    {"validity_too_wide", "evaluation.validity_constant"},
+    {"shared_scratch", "evaluation.threads", Outcome::FAIL, {"parameters.threads"}},
+    {"preview_skips_last_column", "preview.sizes"},
+    {"preview_row_past_end", "preview.bounds"},
+    {"slot_unnamed", "references.slots"},
+    {"submap_lost", "references.submap", Outcome::FAIL, {"references.cycle"}},
+    {"submap_stored_raw", "references.cycle"},
+    {"shallow_clone", "clone.deep"},
+    {"forgets_name", "persistence.roundtrip"},
+    {"unclosed_chunk", "persistence.well_formed", Outcome::FAIL,
+     {"persistence.roundtrip", "persistence.truncated", "persistence.unknown_chunks", "persistence.garbage",
+      "persistence.stable_bytes", "panel.outside_changes"}},
+    {"empty_load_crashes", "persistence.empty", Outcome::CRASH},
+    {"asserts_whole_chunk", "persistence.truncated", Outcome::CRASH, {"persistence.garbage"}},
+    {"unknown_chunk_refused", "persistence.unknown_chunks"},
+    {"trusts_stored_index", "persistence.garbage", Outcome::CRASH, {}, false, " in EvaluateColor"},
+    {"saves_address", "persistence.stable_bytes"},
+    {"panel_wrong_class", "panel.open_close", Outcome::FAIL, {"panel.outside_changes", "panel.cycles"}},
+    {"panel_ignores_attach", "panel.outside_changes"},
+    {"panel_crashes_second_open", "panel.cycles", Outcome::CRASH},
 };
 
 class DefectTest : public ::testing::TestWithParam<Defect> {};
@@ -67,9 +115,11 @@ class DefectTest : public ::testing::TestWithParam<Defect> {};
 TEST_P(DefectTest, FailsItsCheckAndNoOther) {
   const Defect& d = GetParam();
   std::string said;
-  const std::map<std::string, Outcome> failing = NotPassing(BrokenPlugin(d.name), said, !d.failsEvery);
+  std::map<std::string, std::string> details;
+  const std::map<std::string, Outcome> failing = NotPassing(BrokenPlugin(d.name), said, !d.failsEvery, &details);
   ASSERT_EQ(failing.count(d.caughtBy), 1u) << said;
   EXPECT_EQ(failing.at(d.caughtBy), d.outcome) << said;
+  EXPECT_NE(details[d.caughtBy].find(d.detail), std::string::npos) << said;
   std::set<std::string> expected(d.also.begin(), d.also.end());
   expected.insert(d.caughtBy);
   if (d.failsEvery) {
@@ -110,8 +160,8 @@ TEST(CheckRegistry, SoundLibrariesPassEveryCheck) {
 TEST(CheckRegistry, TwoLibrariesWithOneClassIdFail) {
   const Check* unique = CheckRegistry::Find("library.classes.unique_ids");
   ASSERT_NE(unique, nullptr);
-  EXPECT_EQ(unique->run({BrokenPlugin("sound"), LUMATIDE_PLUGIN_PATH}).outcome, Outcome::PASS);
-  const CheckResult twice = unique->run({BrokenPlugin("sound"), BrokenPlugin("nameless")});
+  EXPECT_EQ(unique->run({{BrokenPlugin("sound"), LUMATIDE_PLUGIN_PATH}, SEED}).outcome, Outcome::PASS);
+  const CheckResult twice = unique->run({{BrokenPlugin("sound"), BrokenPlugin("nameless")}, SEED});
   EXPECT_EQ(twice.outcome, Outcome::FAIL);
   EXPECT_NE(twice.detail.find("(0x62726F6B, 0x656E2031)"), std::string::npos) << twice.detail;
 }
