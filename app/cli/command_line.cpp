@@ -60,6 +60,8 @@ CommandLine::CommandLine(const CommandHelp& top) : root(top.purpose, "lumatide-h
 
 void CommandLine::SetVersion(std::unique_ptr<Command> command) { version = std::move(command); }
 
+void CommandLine::NotInThisBuild(const char* name, const char* why) { absent.emplace_back(name, why); }
+
 CLI::App& CommandLine::AddGroup(CLI::App& parent, const char* name, const CommandHelp& help) {
   CLI::App* app = parent.add_subcommand(name, help.purpose);
   app->allow_extras()->require_subcommand(0, 1);
@@ -137,6 +139,9 @@ std::string CommandLine::Leftover(const CLI::App& app) const {
   const std::string see = &app == &root ? "'lumatide-host help'"
                                         : "'lumatide-host help " + CommandName(app) + "'";
   if (&app == &root && word.rfind('-', 0) != 0) {
+    for (const auto& [name, why] : absent) {
+      if (word == name) return "'" + name + "' is not in this build: " + why;
+    }
     return WithHint("unknown command " + Quoted(word), DidYouMean(NearestName(word, SubcommandNames(app))),
                     see);
   }

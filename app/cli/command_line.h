@@ -48,6 +48,9 @@ class CommandLine {
   CLI::App& AddGroup(CLI::App& parent, const char* name, const CommandHelp& help);
   void AddCommand(CLI::App& parent, const char* name, std::unique_ptr<Command> command);
   CLI::App& Top() { return root; }
+  // A command other builds have and this one does not, and why: asked for, it is named as
+  // such rather than as an unknown command.
+  void NotInThisBuild(const char* name, const char* why);
   // What --version runs.
   void SetVersion(std::unique_ptr<Command> command);
 
@@ -67,6 +70,7 @@ class CommandLine {
   CLI::App root;
   const CommandHelp& top;
   std::vector<Entry> entries;
+  std::vector<std::pair<std::string, std::string>> absent;  // name, why
   std::unique_ptr<Command> version;
   bool versionAsked = false;
 };

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <string_view>
 
 #include "app/cli/command_line.h"
 #include "app/cli/option_def.h"
+#include "app/output/exr_writer.h"
 
 namespace lumatide_host {
 
@@ -102,8 +104,10 @@ std::vector<std::string> UsageLines(const CLI::App& app) {
   if (!app.get_subcommands({}).empty()) return {name + " COMMAND [OPTIONS]"};
   std::string usage = name;
   for (const CLI::Option* p : app.get_options([](const CLI::Option* o) { return o->get_positional(); })) {
+    // Many may be none; one that may be left out says so in its help text ("[SCENE]").
     const bool many = p->get_items_expected_max() > 1;
-    usage += many ? " [" + p->get_name() + "...]" : " " + p->get_name();
+    const std::string& text = p->get_option_text();
+    usage += many ? " [" + p->get_name() + "...]" : " " + (text.empty() ? p->get_name() : text);
   }
   return {usage + " [OPTIONS]"};
 }
@@ -137,6 +141,8 @@ std::string HelpPage(const CommandLine& cli, const CLI::App& app) {
   if (!help.examples.empty()) {
     page += "\nExamples:\n";
     for (const CommandHelp::Example& e : help.examples) {
+      // An example that writes OpenEXR would fail where this build writes none.
+      if (!WritesExr() && std::string_view(e.line).find(".exr") != std::string_view::npos) continue;
       page += "  # " + std::string(e.what) + "\n  lumatide-host " + e.line + "\n";
     }
   }

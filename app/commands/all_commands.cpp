@@ -45,6 +45,13 @@ AllCommands::AllCommands() : CommandLine(TOP_HELP) {
 #ifndef _WIN32  // both drive the panel on the stand-in's own window system
   AddCommand(root, "panel", std::make_unique<PanelCommand>());
   AddCommand(root, "edit", std::make_unique<EditCommand>());
+#else
+  NotInThisBuild("panel",
+                 "it draws the panel on the stand-in's own window system, through FreeType, which "
+                 "the Windows build has neither of; the Linux build has it");
+  NotInThisBuild("edit",
+                 "it serves the panel from the stand-in's own window system, through cpp-httplib, "
+                 "which the Windows build has neither of; the Linux build has it");
 #endif
   CLI::App& scene = AddGroup(root, "scene", SCENE_HELP);
   AddCommand(scene, "save", std::make_unique<SceneSaveCommand>());

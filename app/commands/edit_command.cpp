@@ -57,7 +57,8 @@ const CommandHelp& EditCommand::Help() const {
 }
 
 void EditCommand::Define(CLI::App& app) {
-  app.add_option("SCENE", scenePath, "the scene file to open; without it, a new texture");
+  app.add_option("SCENE", scenePath, "the scene file to open; without it, a new texture")
+      ->option_text("[SCENE]");
   Bind(app, options::PLUGIN, pluginPath);
   Bind(app, options::PORT, port);
   Bind(app, options::NO_BROWSER, noBrowser);

@@ -4,6 +4,7 @@
 
 #include "app/cli/exit_status.h"
 #include "app/loading/parameter_values.h"
+#include "app/output/exr_writer.h"
 #include "app/output/frame_renderer.h"
 #include "app/options/options.h"
 #include "standin/base/printable_text.h"
@@ -13,7 +14,8 @@ namespace lumatide_host {
 
 const CommandHelp& RenderCommand::Help() const {
   static const CommandHelp HELP{
-      "Render the texture at one time to a PNG or OpenEXR image.",
+      WritesExr() ? "Render the texture at one time to a PNG or OpenEXR image."
+                  : "Render the texture at one time to a PNG image (this build writes no OpenEXR).",
       "Make pictures",
       {{"the defaults, 512 x 512, to lumatide.png", "render"},
        {"a wide picture with a blue Low input and a slower wave along u",

@@ -257,18 +257,30 @@ ValueRule<MapEdit> SubMap() {
 namespace options {
 using G = OptionGroup;
 
+// The pictures --out may name: the Windows build has no OpenEXR.
+#define PNG_FILES                                                                       \
+  ".png (8 bits a sample, 16 with --depth 16, each clamped to [0, 1], as a frame buffer " \
+  "holds it)"
+#ifdef _WIN32
+#define PICTURE_FILES PNG_FILES " (this build writes no OpenEXR)"
+#define FRAME_FILES ".png"
+#else
+#define PICTURE_FILES                                                                   \
+  PNG_FILES " or .exr (32-bit float, exactly what the texture gave, unclamped; 16-bit with " \
+            "--half)"
+#define FRAME_FILES ".png or .exr"
+#endif
+
 const OptionDef<std::string> OUT_IMAGE{
     {"--out", 'o', "FILE", G::OUTPUT,
-     "the image to write, its format by its extension: .png (8 bits a sample, 16 with --depth "
-     "16, each clamped to [0, 1], as a frame buffer holds it) or .exr (32-bit float, exactly "
-     "what the texture gave, unclamped; 16-bit with --half). " REPLACING},
+     "the image to write, its format by its extension: " PICTURE_FILES ". " REPLACING},
     ImageFile(),
     "lumatide.png"};
 
 const OptionDef<FramePattern> OUT_FRAMES{
     {"--out", 'o', "PATTERN", G::OUTPUT,
      "the files to write: %04d stands for the frame number (%d unpadded, %0Nd for N digits), "
-     "%% for a percent sign; .png or .exr as for 'render'. " REPLACING},
+     "%% for a percent sign; " FRAME_FILES " as for 'render'. " REPLACING},
     FrameFiles(),
     FramePattern::Of("lumatide_%04d.png"),
     "lumatide_%04d.png"};

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -46,6 +47,8 @@ HINSTANCE InstanceOf(void* handle) {
 bool IsBareName(const std::string& path) {
   return path.find_first_of("/\\:") == std::string::npos;
 }
+// The system's loader says itself what it cannot load.
+std::string ForeignLibrary(const std::string&) { return ""; }
 #else
 // No loader here calls DllMain: the host does, right after opening and before closing.
 constexpr bool HOST_CALLS_ENTRY = true;
@@ -72,6 +75,19 @@ HINSTANCE InstanceOf(void* handle) {
 }
 bool IsBareName(const std::string& path) {
   return path.find('/') == std::string::npos;
+}
+// A Windows library (a PE file starts "MZ") gets a loader's "invalid ELF header" here: say what
+// it is and what runs it.
+std::string ForeignLibrary(const std::string& file) {
+  char start[2] = {};
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return "";
+  const bool pe = std::fread(start, 1, 2, f) == 2 && start[0] == 'M' && start[1] == 'Z';
+  std::fclose(f);
+  if (!pe) return "";
+  return "a Windows library, which this Linux build cannot load: give it the lumatide.DLT the "
+         "Linux build makes (beside lumatide-host), or run the Windows build's lumatide-host.exe "
+         "under Wine (wine lumatide-host.exe render)";
 }
 #endif
 
@@ -106,6 +122,10 @@ const ClassRegistry::Library* ClassRegistry::OpenLibrary(const std::string& path
   // The loader would look a bare file name up on the system's library path: open exactly the
   // file named, as stat found it.
   const std::string file = IsBareName(path) ? "./" + path : path;
+  if (const std::string foreign = ForeignLibrary(file); !foreign.empty()) {
+    error = path + ": " + foreign;
+    return nullptr;
+  }
   std::string why;
   void* handle = OpenModule(file, why);
   if (!handle) {

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -481,6 +485,99 @@ TEST(Help, StartsFromThePurposeAndItsExamplesParse) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(asked.command->Run(), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), help.out);
+  }
+}
+
+// The README's lumatide-host commands: each line of its code blocks that runs the program (with
+// its continued lines, up to a pipe or the next command), and each `lumatide-host ...` span of
+// its text, after the program's name.
+struct ReadmeCommands {
+  std::vector<std::string> lines;  // commands as a user types them
+  std::vector<std::string> synopses;  // forms with placeholders: "edit [SCENE]"
+  std::set<std::string> options;  // every --option of its text's spans
+};
+
+ReadmeCommands ReadReadme() {
+  std::ifstream in(LUMATIDE_README);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string readme = text.str();
+  ReadmeCommands found;
+  const std::string program = "lumatide-host ";
+  const auto take = [&found, &program](std::string line, bool span) {
+    for (const char* end : {" |", " &&", " #"}) line = line.substr(0, line.find(end));
+    const std::size_t at = line.find(program);
+    // Not the program where a variable names it for another (LUMATIDE_HOST=... npx ...).
+    if (at == std::string::npos || line.find("LUMATIDE_HOST=") != std::string::npos) return;
+    line = line.substr(at + program.size());
+    const std::string first = line.substr(0, line.find(' '));
+    if (first.empty() || first.back() == ':') return;  // a line the program printed
+    const bool placeholder = std::regex_search(line, std::regex(R"((^|[ \[])[A-Z]{2,}\b)"));
+    if (placeholder && span) found.synopses.push_back(line);
+    if (!placeholder) found.lines.push_back(line);
+  };
+  // Code blocks: lines indented by four spaces; a trailing backslash continues the line.
+  std::istringstream lines(readme);
+  std::string line, joined;
+  while (std::getline(lines, line)) {
+    if (line.rfind("    ", 0) != 0) continue;
+    joined += line.substr(4);
+    if (!joined.empty() && joined.back() == '\\') {
+      joined.pop_back();
+      continue;
+    }
+    const std::size_t prompt = joined.rfind("$ ", 0) == 0 ? 2 : 0;
+    take(joined.substr(prompt), false);
+    joined.clear();
+  }
+  // Spans of its text; those of other programs (cmake, the scripts, benchmarks) name their
+  // own options.
+  const std::regex span("`([^`\n]+)`");
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), span); it != std::sregex_iterator(); ++it) {
+    const std::string code = (*it)[1];
+    if (code.rfind(program, 0) == 0) take(code, true);
+    const std::string head = code.substr(0, code.find(' '));
+    if (head != "lumatide-host" && head.rfind("--", 0) != 0) continue;
+    const std::regex option(R"((^|[ \[])(--[a-z][a-z0-9_-]*))");
+    for (auto o = std::sregex_iterator(code.begin(), code.end(), option); o != std::sregex_iterator(); ++o) {
+      found.options.insert((*o)[2]);
+    }
+  }
+  return found;
+}
+
+// The README and the program agree: every command it shows parses, every synopsis is the
+// program's own usage, every option it names is one.
+TEST(Readme, EveryCommandItShowsParsesAndEveryOptionItNamesExists) {
+  const ReadmeCommands readme = ReadReadme();
+  ASSERT_FALSE(readme.lines.empty());
+  for (const std::string& line : readme.lines) {
+    AllCommands cli;
+    const CommandLine::Outcome parsed = cli.Parse(Words(line));
+    EXPECT_EQ(parsed.status, 0) << line << ": " << parsed.err;
+    EXPECT_TRUE(parsed.command || !parsed.out.empty()) << line;  // a command, or help
+  }
+  AllCommands reference;
+  std::vector<std::string> usages;
+  std::set<std::string> options = {"--version"};
+  for (const CLI::App* app : reference.Commands()) {
+    for (const std::string& usage : UsageLines(*app)) usages.push_back(usage);
+    for (const CLI::Option* o : app->get_options()) {
+      for (const std::string& name : o->get_lnames()) options.insert("--" + name);
+    }
+  }
+  for (const std::string& usage : UsageLines(reference.Root())) usages.push_back(usage);
+  for (const std::string& synopsis : readme.synopses) {
+    const bool known = std::any_of(usages.begin(), usages.end(), [&](const std::string& u) {
+      return u.rfind("lumatide-host " + synopsis, 0) == 0;
+    });
+    EXPECT_TRUE(known) << "the README shows 'lumatide-host " << synopsis << "', which no usage line is";
+  }
+  // The forms of any option, and options of the other programs the README runs.
+  const std::set<std::string> others = {"--opt", "--check", "--benchmark_repetitions",
+                                        "--benchmark_report_aggregates_only"};
+  for (const std::string& option : readme.options) {
+    EXPECT_TRUE(options.count(option) || others.count(option)) << "the README names " << option;
   }
 }
 

@@ -51,6 +51,7 @@ class BadInputTest : public ::testing::TestWithParam<BadInput> {
   void SetUp() override {
     Write(folder / "keep.png", "an earlier picture");
     Write(folder / "fake.DLT", "not a library");
+    Write(folder / "windows.DLT", std::string("MZ\x90\0\3\0\0\0", 8) + "a Windows library");
     ASSERT_EQ(mkdir((folder / "folder.png").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((folder / "frames_0").c_str(), 0755), 0);  // no frames_1 beside it
     Write(folder / "not_a_scene.lts", "not a scene");
@@ -102,6 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "--set: unknown parameter 'ux-iteratons' (did you mean UX Iterations?); the texture takes "
                  "High (OFF), Low (ON), UX Phase, UX Iterations (UX Iter), VY Phase, VY Iterations (VY Iter), "
                  "Offset U, Offset V, Tiling U, Tiling V, Angle"},
+        // A Windows library (a PE file): what it is and what runs it, not the loader's words.
+        BadInput{"windows_library", {"render", "--plugin", "windows.DLT"}, 1,
+                 "windows.DLT: a Windows library, which this Linux build cannot load: give it the "
+                 "lumatide.DLT the Linux build makes"},
         BadInput{"unknown_key_parameter", {"animate", "--key", "hue@0=1"}, 2, "unknown parameter 'hue'"},
         BadInput{"unknown_preview_parameter", {"preview", "--set", "hue=1"}, 2, "unknown parameter 'hue'"},
         BadInput{"number_for_a_color", {"render", "--set", "high=0.5"}, 2,

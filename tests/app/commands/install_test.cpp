@@ -24,6 +24,18 @@ TEST(Install, RendersFromAnotherFolderWithTheInstalledOrACopiedPlugin) {
         "share/bash-completion/completions/lumatide-host"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   }
+  // Every link of the installed README leads to an installed file: "](docs/x)" beside it.
+  const fs::path doc = prefix / "share/doc/lumatide";
+  const std::string readme = prefix.Read("share/doc/lumatide/README.md");
+  int links = 0;
+  for (std::size_t at = readme.find("]("); at != std::string::npos; at = readme.find("](", at + 2)) {
+    const std::size_t end = readme.find(')', at);
+    const std::string target = readme.substr(at + 2, end - at - 2);
+    if (target.find("://") != std::string::npos) continue;
+    ++links;
+    EXPECT_TRUE(fs::is_regular_file(doc / target)) << "the README links " << target;
+  }
+  EXPECT_GT(links, 0);
   // The program knows its folder without symbolic links.
   const fs::path root = fs::canonical(prefix.Path());
   const std::string host = (root / "bin/lumatide-host").string();
