@@ -31,8 +31,8 @@ std::optional<std::string> WindowSystem::FindClass(std::string_view name) const 
 }
 
 bool WindowSystem::IsOfClass(HWND window, std::string_view className) const {
-  auto it = windows.find(Key(window));
-  return it != windows.end() && FindClass(className) == it->second.className;
+  const Window* w = Lookup(window);
+  return w && FindClass(className) == w->className;
 }
 
 std::optional<std::string> WindowSystem::PredefinedClass(std::uint16_t atom) {
@@ -47,13 +47,19 @@ std::optional<std::string> WindowSystem::PredefinedClass(std::uint16_t atom) {
 }
 
 Window* WindowSystem::Lookup(HWND window) {
-  auto it = windows.find(Key(window));
-  return it == windows.end() ? nullptr : &it->second;
+  auto it = index.find(Key(window));
+  return it == index.end() ? nullptr : it->second;
 }
 
 const Window* WindowSystem::Lookup(HWND window) const {
-  auto it = windows.find(Key(window));
-  return it == windows.end() ? nullptr : &it->second;
+  auto it = index.find(Key(window));
+  return it == index.end() ? nullptr : it->second;
+}
+
+void WindowSystem::MarkPending(Window& w, bool pending) {
+  if (w.paintPending == pending) return;
+  w.paintPending = pending;
+  for (Window* x = &w; x; x = Lookup(x->parent)) x->pendingInTree += pending ? 1 : -1;
 }
 
 HWND WindowSystem::Create(const WindowDesc& desc, DLGPROC dialogProc) {
@@ -67,13 +73,20 @@ HWND WindowSystem::Create(const WindowDesc& desc, DLGPROC dialogProc) {
   w.dialogProc = dialogProc;
   w.windowProc = cls->second.proc;
   // A window created visible has everything to paint, its background included.
-  w.paintPending = w.eraseAsked = (desc.style & WS_VISIBLE) != 0;
+  w.eraseAsked = (desc.style & WS_VISIBLE) != 0;
   const HWND handle = w.handle;
   // A window is made and listed by its parent, or not made.
-  std::vector<HWND>* siblings = desc.parent ? &Lookup(desc.parent)->children : nullptr;
-  if (siblings) MakeRoomForOne(*siblings);
-  windows.emplace(Key(handle), std::move(w));
-  if (siblings) siblings->push_back(handle);
+  std::vector<HWND>* siblings = desc.parent ? &Lookup(desc.parent)->children : &topLevel;
+  MakeRoomForOne(*siblings);
+  Window& made = windows.emplace(Key(handle), std::move(w)).first->second;
+  try {
+    index.emplace(Key(handle), &made);
+  } catch (...) {
+    windows.erase(Key(handle));
+    throw;
+  }
+  siblings->push_back(handle);
+  MarkPending(made, made.eraseAsked);
   return handle;
 }
 
@@ -82,7 +95,8 @@ bool WindowSystem::Destroy(HWND window) {
   if (!w || w->destroying) return false;
   // A shown child goes from view first, and what it covered of its parent is erased at once.
   if (Window* parent = Lookup(w->parent); parent && (w->style & WS_VISIBLE)) {
-    parent->paintPending = parent->eraseAsked = true;
+    MarkPending(*parent, true);
+    parent->eraseAsked = true;
     EraseNow(w->parent);
   }
   SendDestroy(window);
@@ -113,9 +127,15 @@ void WindowSystem::Free(HWND window) {
   for (HWND child : children) Free(child);
   Send(window, WM_NCDESTROY, 0, 0);
   if (!(w = Lookup(window))) return;
-  if (Window* parent = Lookup(w->parent)) std::erase(parent->children, window);
+  MarkPending(*w, false);
+  if (Window* parent = Lookup(w->parent)) {
+    std::erase(parent->children, window);
+  } else {
+    std::erase(topLevel, window);
+  }
   if (focus == window) focus = nullptr;
   std::erase_if(queue, [&](const Posted& m) { return m.window == window; });
+  index.erase(Key(window));
   windows.erase(Key(window));
 }
 
@@ -206,7 +226,10 @@ HWND WindowSystem::NextTabStop(HWND dialog, HWND control, bool previous) const {
 bool WindowSystem::Invalidate(HWND window, bool erase) {
   if (!window) {
     // Every window, each erased before this returns, as the platform does.
-    for (auto& [key, w] : windows) w.paintPending = w.eraseAsked = true;
+    for (auto& [key, w] : windows) {
+      MarkPending(w, true);
+      w.eraseAsked = true;
+    }
     for (std::uintptr_t key = 0;;) {
       auto it = windows.lower_bound(key);
       while (it != windows.end() && it->second.parent) ++it;
@@ -217,7 +240,7 @@ bool WindowSystem::Invalidate(HWND window, bool erase) {
   }
   Window* w = Lookup(window);
   if (!w) return false;
-  w->paintPending = true;
+  MarkPending(*w, true);
   w->eraseAsked = w->eraseAsked || erase;
   // No window clips its children, so they lie in the invalidated area too.
   for (HWND child : w->children) Invalidate(child, true);
@@ -227,7 +250,8 @@ bool WindowSystem::Invalidate(HWND window, bool erase) {
 bool WindowSystem::Validate(HWND window, bool children) {
   Window* w = Lookup(window);
   if (!w) return false;
-  w->paintPending = w->eraseAsked = false;
+  MarkPending(*w, false);
+  w->eraseAsked = false;
   if (children) {
     for (HWND child : w->children) Validate(child, true);
   }
@@ -350,18 +374,12 @@ void WindowSystem::EraseTree(HWND window) {
 // painting: a window before its children, children in creation order.
 HWND WindowSystem::NextToPaint(HWND parent) const {
   const auto within = [this](const Window& w) -> HWND {
-    if (!(w.style & WS_VISIBLE)) return nullptr;
+    if (!(w.style & WS_VISIBLE) || w.pendingInTree == 0) return nullptr;
     return w.paintPending ? w.handle : NextToPaint(w.handle);
   };
-  if (const Window* p = Lookup(parent)) {
-    for (HWND child : p->children) {
-      if (HWND found = within(*Lookup(child))) return found;
-    }
-    return nullptr;
-  }
-  for (const auto& [key, w] : windows) {
-    if (w.parent) continue;
-    if (HWND found = within(w)) return found;
+  const Window* p = Lookup(parent);
+  for (HWND child : p ? p->children : topLevel) {
+    if (HWND found = within(*Lookup(child))) return found;
   }
   return nullptr;
 }

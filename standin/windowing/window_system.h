@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/winapi.h"
@@ -42,7 +43,8 @@ struct Window : WindowDesc {
   int baseUnitX = 0, baseUnitY = 0;  // dialogs: the font's base units in pixels
   HFONT font = nullptr;              // as WM_SETFONT gave it
   LONG_PTR messageResult = 0;        // dialogs: DWLP_MSGRESULT
-  bool paintPending = false;         // invalidated and not validated since
+  bool paintPending = false;         // invalidated and not validated since (see MarkPending)
+  int pendingInTree = 0;  // windows with a paint pending here and below, this one included
   bool eraseAsked = false;  // any invalidation asked for erasing since the last validation
   int paintCount = 0;       // WM_PAINT messages delivered
   bool lastPaintErased = false;  // whether erasing was asked when the last WM_PAINT came
@@ -156,6 +158,9 @@ class HOST_API WindowSystem {
   const Window* Lookup(HWND window) const;
   bool DeliverOnePaint();
   HWND NextToPaint(HWND parent) const;
+  // Sets paintPending and keeps the counts of the window and its ancestors, by which the
+  // search for the next window to paint passes over whole trees with nothing to paint.
+  void MarkPending(Window& w, bool pending);
   void EraseTree(HWND window);
   LRESULT DialogDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool dispatched);
@@ -164,7 +169,9 @@ class HOST_API WindowSystem {
   void Free(HWND window);
 
   std::map<std::string, Class> classes;  // by lower-case name
-  std::map<std::uintptr_t, Window> windows;
+  std::map<std::uintptr_t, Window> windows;            // in creation order
+  std::unordered_map<std::uintptr_t, Window*> index;  // the same, found at once
+  std::vector<HWND> topLevel;                          // windows without a parent, in order
   std::deque<Posted> queue;
   std::uintptr_t nextHandle = 0x10000;  // handles are never reused
   HWND focus = nullptr;
