@@ -38,10 +38,12 @@ void ChunkReader::Fail(std::size_t offset, std::string message) {
 IOResult ChunkReader::OpenChunk() {
   const std::size_t limit = Limit();
   if (pos == limit) return IO_END;
-  const std::string parent =
-      open.empty() ? std::string("the file") : "its parent chunk " + Hex16(open.back().id);
+  // Named only for an error: a chunk opened whole builds no text.
+  const auto parent = [this] {
+    return open.empty() ? std::string("the file") : "its parent chunk " + Hex16(open.back().id);
+  };
   if (limit - pos < HEADER_SIZE) {
-    Fail(pos, "a chunk header is cut short by the end of " + parent);
+    Fail(pos, "a chunk header is cut short by the end of " + parent());
     pos = limit;
     return IO_ERROR;
   }
@@ -49,7 +51,7 @@ IOResult ChunkReader::OpenChunk() {
   const std::uint32_t length = GetLittleEndian(&data[pos + 2], 4);
   if (length > limit - pos - HEADER_SIZE) {
     Fail(pos, "chunk " + Hex16(id) + " claims " + std::to_string(length) +
-                  " bytes, past the end of " + parent + " at byte " + std::to_string(limit));
+                  " bytes, past the end of " + parent() + " at byte " + std::to_string(limit));
     pos = limit;
     return IO_ERROR;
   }
