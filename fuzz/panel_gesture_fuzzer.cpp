@@ -9,8 +9,10 @@
 //     made since the last change that is not undoable (Swap, a color dropped without a press)
 //     and since the last undo or redo of an entry made before such a change;
 //     undo and redo give the entries' names in order, and nothing when there is none;
-// and at the end, once the editor has closed and the texture is deleted, no control, panel,
-// window, display handle or host object is left, and no assertion was reported.
+// and at the end of each input, once its maps and undo history are dropped, no control, panel,
+// window, display handle or host object more than the open panel's is left, and no assertion
+// was reported. The editor and the texture are made once per process, and every input starts
+// from the same state (see Session), so that an input does the same alone or after others.
 // A broken rule aborts, which libFuzzer reports with the input.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -70,9 +72,12 @@ struct Entry {
   std::optional<Params> before, after;
 };
 
+// The editor, the texture and its panel, made once for every input: each input starts from
+// the state Begin makes (a fresh texture's values, no maps, no undo history, time 0, Animate
+// off) and must leave nothing more alive than the panel had when it opened.
 class Session {
  public:
-  explicit Session(FuzzedDataProvider& input) : input(input) {
+  Session() {
     static const int inThisProgram = 0;
     DllMain(ModuleOfAddress(&inThisProgram), DLL_PROCESS_ATTACH, nullptr);
     ClearAssertReports();
@@ -84,41 +89,74 @@ class Session {
     dlg = static_cast<LumatideDlg*>(editor->Panel());
     Require(dlg && dlg->panelWindow, "the panel opens");
     Paint();
+    opened = PanelLiveCounts();
   }
 
-  void Run() {
-    for (int i = 0; i < MAX_GESTURES && input.remaining_bytes() > 0; ++i) {
+  void Run(FuzzedDataProvider& given) {
+    input = &given;
+    Begin();
+    for (int i = 0; i < MAX_GESTURES && input->remaining_bytes() > 0; ++i) {
       Gesture();
       Require(UndoStack::Instance().OpenHolds() == 0, "no undo hold is left open");
       Paint();
       CheckShown();
     }
-  }
-
-  // Closes the editor and deletes the texture, then checks that nothing is left.
-  void End() {
-    UndoStack::Instance().Clear();  // its records point into the texture's block
-    editor.reset();
-    texture->DeleteMe();
-    SetAnimateMode(false);
-    WindowSystem& ws = WindowSystem::Instance();
-    ws.PumpMessages();
-    Require(ws.QueuedMessages() == 0, "no message is left queued");
-    const std::string left = PanelLiveCounts().ChangedSince(liveBefore);
-    if (!left.empty()) {
-      std::fprintf(stderr, "panel gesture fuzzer: left behind: %s\n", left.c_str());
-      Broken("nothing of the panel or the texture is left");
-    }
-    Require(AssertReports().empty(), "no assertion is reported");
+    End();
   }
 
  private:
-  HWND Page() const { return dlg->panelWindow; }
-  SpinnerControl& Spinner(int i) const {
-    return *SpinnerControl::Find(GetDlgItem(Page(), SPINNER_IDS[i]));
+  // The state every input starts from, as the session was made or End left it.
+  void Begin() {
+    Require(dlg && dlg->texture == texture, "the panel shows the texture");
+    choice = 0;
+    done.clear();
+    undone.clear();
+    lastKnown = Block();
   }
-  ColorSwatchControl& Swatch(int i) const {
-    return *ColorSwatchControl::Find(GetDlgItem(Page(), SWATCH_IDS[i]));
+
+  // Brings the texture and the editor back to the state every input starts from (a fresh
+  // texture's values, no maps, no undo history, time 0, Animate off) and checks that nothing
+  // else is left: no message queued, no more controls, windows, panels or host objects than
+  // the open panel had, no assertion reported.
+  void End() {
+    UndoStack::Instance().Clear();  // its records point into the texture's block
+    SetAnimateMode(false);
+    editor->SetCurrentTime(0);
+    texture->ResetToDefaults();
+    UndoStack::Instance().Clear();
+    WindowSystem& ws = WindowSystem::Instance();
+    ws.PumpMessages();
+    Require(ws.QueuedMessages() == 0, "no message is left queued");
+    const std::string left = PanelLiveCounts().ChangedSince(opened);
+    if (!left.empty()) {
+      std::fprintf(stderr, "panel gesture fuzzer: left behind: %s\n", left.c_str());
+      Broken("nothing but the open panel and its texture is left");
+    }
+    Require(AssertReports().empty(), "no assertion is reported");
+    ClearAssertReports();
+  }
+
+  HWND Page() const { return dlg->panelWindow; }
+  // The page's controls, found again only when the page is made anew.
+  void FindControls() {
+    if (controlsOf == Page()) return;
+    controlsOf = Page();
+    for (int i = 0; i < 4; ++i) {
+      spinners[i] = SpinnerControl::Find(GetDlgItem(Page(), SPINNER_IDS[i]));
+      Require(spinners[i], "the page has its spinners");
+    }
+    for (int i = 0; i < 2; ++i) {
+      swatches[i] = ColorSwatchControl::Find(GetDlgItem(Page(), SWATCH_IDS[i]));
+      Require(swatches[i], "the page has its swatches");
+    }
+  }
+  SpinnerControl& Spinner(int i) {
+    FindControls();
+    return *spinners[i];
+  }
+  ColorSwatchControl& Swatch(int i) {
+    FindControls();
+    return *swatches[i];
   }
   Params Block() const {
     Params p;
@@ -134,7 +172,6 @@ class Session {
   void Click(int button) { MakeGesture(Page(), button, PanelGesture::Click()); }
 
   void Paint() {
-    InvalidateRect(Page(), nullptr, FALSE);
     WindowSystem::Instance().PumpMessages();
   }
 
@@ -176,24 +213,24 @@ class Session {
             "change left it");
   }
 
-  DWORD AnyColor() { return input.ConsumeIntegral<DWORD>() & 0x00FFFFFF; }
+  DWORD AnyColor() { return input->ConsumeIntegral<DWORD>() & 0x00FFFFFF; }
 
   std::string AnyText() {
     static const char* const texts[] = {"0.25", "-5",   "1e9",    "nan",      "inf", "",
                                         "  3",  "0x10", "7.5e-3", "100.0001", "1,5", "--2"};
-    if (input.ConsumeBool()) return texts[input.ConsumeIntegralInRange<int>(0, 11)];
-    return input.ConsumeRandomLengthString(12);
+    if (input->ConsumeBool()) return texts[input->ConsumeIntegralInRange<int>(0, 11)];
+    return input->ConsumeRandomLengthString(12);
   }
 
   void Gesture() {
-    switch (input.ConsumeIntegralInRange<int>(0, 11)) {
+    switch (input->ConsumeIntegralInRange<int>(0, 11)) {
       case 0: {  // a spinner drag
-        const int i = input.ConsumeIntegralInRange<int>(0, 3);
-        const bool keep = input.ConsumeBool();
+        const int i = input->ConsumeIntegralInRange<int>(0, 3);
+        const bool keep = input->ConsumeBool();
         Do([&] { Spin(i, PanelGesture::Press()); });
         const Params start = Block();
-        for (int n = input.ConsumeIntegralInRange<int>(0, 6); n > 0; --n) {
-          const int steps = input.ConsumeIntegralInRange<int>(-40, 40);
+        for (int n = input->ConsumeIntegralInRange<int>(0, 6); n > 0; --n) {
+          const int steps = input->ConsumeIntegralInRange<int>(-40, 40);
           Do([&] { Spin(i, PanelGesture::Drag(steps)); });
         }
         Do([&] { Spin(i, PanelGesture::Release(keep)); });
@@ -201,18 +238,18 @@ class Session {
         break;
       }
       case 1: {  // a typed value
-        const int i = input.ConsumeIntegralInRange<int>(0, 3);
+        const int i = input->ConsumeIntegralInRange<int>(0, 3);
         const std::string text = AnyText();
         Do([&] { Spin(i, PanelGesture::Text(text)); });
         break;
       }
       case 2: {  // a press on a swatch, picks, a release
-        const int i = input.ConsumeIntegralInRange<int>(0, 1);
-        const bool keep = input.ConsumeBool();
+        const int i = input->ConsumeIntegralInRange<int>(0, 1);
+        const bool keep = input->ConsumeBool();
         Do([&] { Pick(i, PanelGesture::Press()); });
         Params lastComplete = Block();
-        for (int n = input.ConsumeIntegralInRange<int>(0, 4); n > 0; --n) {
-          const bool complete = input.ConsumeBool();
+        for (int n = input->ConsumeIntegralInRange<int>(0, 4); n > 0; --n) {
+          const bool complete = input->ConsumeBool();
           const DWORD color = AnyColor();
           Do([&] { Pick(i, PanelGesture::Pick(color, complete)); });
           if (complete) lastComplete = Block();
@@ -222,8 +259,8 @@ class Session {
         break;
       }
       case 3: {  // a color dropped on a swatch, complete or not
-        const int i = input.ConsumeIntegralInRange<int>(0, 1);
-        const bool complete = input.ConsumeBool();
+        const int i = input->ConsumeIntegralInRange<int>(0, 1);
+        const bool complete = input->ConsumeBool();
         const DWORD color = AnyColor();
         Do([&] { Pick(i, PanelGesture::Pick(color, complete)); }, complete);
         break;
@@ -232,8 +269,8 @@ class Session {
         Do([&] { Click(IDC_SWAP); }, false);
         break;
       case 5: {  // a map button, and what the user picks for it
-        const int button = input.ConsumeIntegralInRange<int>(0, 1) ? IDC_LOW_MAP : IDC_HIGH_MAP;
-        choice = input.ConsumeIntegralInRange<int>(0, 5);
+        const int button = input->ConsumeIntegralInRange<int>(0, 1) ? IDC_LOW_MAP : IDC_HIGH_MAP;
+        choice = input->ConsumeIntegralInRange<int>(0, 5);
         Do([&] {
           Click(button);
           WindowSystem::Instance().PumpMessages();
@@ -247,7 +284,7 @@ class Session {
         Redo();
         break;
       case 8: {
-        const TimeTick t = input.ConsumeIntegralInRange<int>(-30, 300) * 160;
+        const TimeTick t = input->ConsumeIntegralInRange<int>(-30, 300) * 160;
         Do([&] { editor->SetCurrentTime(t); });
         break;
       }
@@ -331,8 +368,8 @@ class Session {
     const Params block = Block();
     for (int i = 0; i < 4; ++i) {
       const ParamBlock::Param& p = block[SPINNER_PARAMS[i]];
-      const float maximum = Spinner(i).Maximum();
-      auto within = [&](float v) { return v >= Spinner(i).Minimum() && v <= maximum; };
+      const float minimum = Spinner(i).Minimum(), maximum = Spinner(i).Maximum();
+      auto within = [&](float v) { return v >= minimum && v <= maximum; };
       Require(within(p.constant[0]), "a value is within its limits");
       for (const auto& key : p.keys) Require(within(key.value[0]), "a key is within its limits");
     }
@@ -363,21 +400,23 @@ class Session {
     }
   }
 
-  FuzzedDataProvider& input;
-  const PanelLiveCounts liveBefore;  // taken before the texture is made
+  FuzzedDataProvider* input = nullptr;
   Lumatide* texture = new Lumatide;
   std::optional<MaterialEditor> editor;
   LumatideDlg* dlg = nullptr;
+  HWND controlsOf = nullptr;  // the page the controls below are on
+  SpinnerControl* spinners[4] = {};
+  ColorSwatchControl* swatches[2] = {};
   int choice = 0;
   std::vector<Entry> done, undone;
   Params lastKnown = Block();  // the block when no hold was last open
+  PanelLiveCounts opened;      // what the open panel keeps alive
 };
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Session* session = new Session;  // lives as long as the process
   FuzzedDataProvider input(data, size);
-  Session session(input);
-  session.Run();
-  session.End();
+  session->Run(input);
   return 0;
 }

@@ -35,7 +35,22 @@ struct Chunk {
   std::optional<std::uint32_t> length;  // a length that need not match the content
   bool container = false;
   std::vector<Chunk> children;  // of a container
-  Bytes raw;                    // of a leaf
+  // A leaf's bytes: where they lie in the input being mutated, until a mutation changes them
+  // and they are copied into owned, so that reading a tree copies no bytes.
+  std::span<const std::uint8_t> view;
+  Bytes owned;
+  bool isOwned = false;
+
+  std::span<const std::uint8_t> Raw() const { return isOwned ? std::span(owned) : view; }
+  Bytes& Own() {
+    if (!isOwned) owned.assign(view.begin(), view.end());
+    isOwned = true;
+    return owned;
+  }
+  void SetRaw(Bytes bytes) {
+    owned = std::move(bytes);
+    isOwned = true;
+  }
 };
 
 struct Tree {
@@ -57,29 +72,44 @@ void Put32(Bytes& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-// Chunks one after another over the whole of bytes, or as many as fit; the rest in tail.
-std::vector<Chunk> ParseList(std::span<const std::uint8_t> bytes, int depth, Bytes& tail) {
+// How many chunks lie one after another from the start of bytes, and how many bytes they take.
+std::size_t CountChunks(std::span<const std::uint8_t> bytes, std::size_t& taken) {
+  std::size_t count = 0;
+  taken = 0;
+  while (bytes.size() - taken >= CHUNK_HEADER) {
+    const std::uint32_t length = Get32(&bytes[taken + 2]);
+    if (length > bytes.size() - taken - CHUNK_HEADER) break;
+    taken += CHUNK_HEADER + length;
+    ++count;
+  }
+  return count;
+}
+
+// Chunks one after another over the whole of bytes, or as many as fit; parsed: how many
+// bytes they took, the rest being a tail.
+std::vector<Chunk> ParseList(std::span<const std::uint8_t> bytes, int depth, std::size_t& parsed) {
   std::vector<Chunk> chunks;
+  const std::size_t count = CountChunks(bytes, parsed);
+  chunks.reserve(count);  // one allocation for the list
   std::size_t at = 0;
-  while (bytes.size() - at >= CHUNK_HEADER) {
+  for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t length = Get32(&bytes[at + 2]);
-    if (length > bytes.size() - at - CHUNK_HEADER) break;
     Chunk c;
     c.id = static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
     const auto content = bytes.subspan(at + CHUNK_HEADER, length);
-    if (depth < MAX_PARSE_DEPTH && content.size() >= CHUNK_HEADER) {
-      Bytes rest;
-      c.children = ParseList(content, depth + 1, rest);
-      c.container = !c.children.empty() && rest.empty();
-    }
-    if (!c.container) {
-      c.children.clear();
-      c.raw.assign(content.begin(), content.end());
+    std::size_t taken = 0;
+    // A container: its content is chunks to its very end.
+    c.container = depth < MAX_PARSE_DEPTH && CountChunks(content, taken) > 0 &&
+                  taken == content.size();
+    if (c.container) {
+      std::size_t inner = 0;
+      c.children = ParseList(content, depth + 1, inner);
+    } else {
+      c.view = content;
     }
     chunks.push_back(std::move(c));
     at += CHUNK_HEADER + length;
   }
-  tail.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
   return chunks;
 }
 
@@ -87,7 +117,10 @@ Tree Parse(std::span<const std::uint8_t> bytes) {
   Tree t;
   const std::size_t header = std::min(bytes.size(), SceneFile::HEADER_SIZE);
   t.header.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header));
-  t.chunks = ParseList(bytes.subspan(header), 0, t.tail);
+  std::size_t parsed = 0;
+  t.chunks = ParseList(bytes.subspan(header), 0, parsed);
+  const auto tail = bytes.subspan(header + parsed);
+  t.tail.assign(tail.begin(), tail.end());
   return t;
 }
 
@@ -99,7 +132,8 @@ void Write(const Chunk& c, Bytes& out) {
   if (c.container) {
     for (const Chunk& child : c.children) Write(child, out);
   } else {
-    out.insert(out.end(), c.raw.begin(), c.raw.end());
+    const auto raw = c.Raw();
+    out.insert(out.end(), raw.begin(), raw.end());
   }
   const auto length = c.length.value_or(static_cast<std::uint32_t>(out.size() - start));
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(length >> (8 * i));
@@ -265,17 +299,17 @@ bool Mutate(Tree& t, Random& random) {
     case 8: {  // a reference to another object, to none, or out of range; or another count
       if (!objects || objects->empty()) return false;
       Chunk* refs = Part(Pick(*objects, random), SceneFile::REFS_CHUNK);
-      if (!refs || refs->raw.size() < 4) return false;
-      const std::uint32_t slots = static_cast<std::uint32_t>(refs->raw.size() - 4) / 4;
+      if (!refs || refs->Raw().size() < 4) return false;
+      const std::uint32_t slots = static_cast<std::uint32_t>(refs->Raw().size() - 4) / 4;
       const std::int32_t targets[] = {-1, static_cast<std::int32_t>(Below(objectCount, random)),
                                       static_cast<std::int32_t>(objectCount), -2,
                                       static_cast<std::int32_t>(random())};
       if (slots == 0 || Below(8, random) == 0) {
-        const std::uint32_t count = Below(2, random) ? slots + 1 : random();
-        std::memcpy(refs->raw.data(), &count, 4);
+        const std::uint32_t count = Below(2, random) ? slots + 1 : static_cast<std::uint32_t>(random());
+        std::memcpy(refs->Own().data(), &count, 4);
       } else {
         const std::int32_t target = targets[Below(std::size(targets), random)];
-        std::memcpy(refs->raw.data() + 4 + 4 * Below(slots, random), &target, 4);
+        std::memcpy(refs->Own().data() + 4 + 4 * Below(slots, random), &target, 4);
       }
       return true;
     }
@@ -285,9 +319,10 @@ bool Mutate(Tree& t, Random& random) {
       if (!cls) return false;
       if (Below(2, random)) {
         std::vector<Bytes> known = KnownClasses();
-        cls->raw = Pick(known, random);
+        cls->SetRaw(Pick(known, random));
       } else if (Chunk* other = Part(Pick(*objects, random), SceneFile::CLASS_CHUNK)) {
-        cls->raw = other->raw;
+        const auto raw = other->Raw();
+        cls->SetRaw(Bytes(raw.begin(), raw.end()));
       }
       return true;
     }
@@ -295,10 +330,10 @@ bool Mutate(Tree& t, Random& random) {
       if (!objects || objects->empty()) return false;
       objects->push_back(Pick(*objects, random));
       Chunk* refs = Part(Pick(*objects, random), SceneFile::REFS_CHUNK);
-      if (!refs || refs->raw.size() < 8) return true;
+      if (!refs || refs->Raw().size() < 8) return true;
       const auto target = static_cast<std::int32_t>(objects->size() - 1);
-      const std::uint32_t slots = static_cast<std::uint32_t>(refs->raw.size() - 4) / 4;
-      std::memcpy(refs->raw.data() + 4 + 4 * Below(slots, random), &target, 4);
+      const std::uint32_t slots = static_cast<std::uint32_t>(refs->Raw().size() - 4) / 4;
+      std::memcpy(refs->Own().data() + 4 + 4 * Below(slots, random), &target, 4);
       return true;
     }
     default: {  // the bytes of one leaf, as libFuzzer mutates bytes
@@ -306,7 +341,7 @@ bool Mutate(Tree& t, Random& random) {
       std::copy_if(places.begin(), places.end(), std::back_inserter(leaves),
                    [](const Place& p) { return !p.Get().container; });
       if (leaves.empty()) return false;
-      Bytes& raw = Pick(leaves, random).Get().raw;
+      Bytes& raw = Pick(leaves, random).Get().Own();
       const std::size_t size = raw.size();
       raw.resize(size * 2 + 16);
       raw.resize(LLVMFuzzerMutate(raw.data(), size, raw.size()));
