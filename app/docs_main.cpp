@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: lumatide_host_docs MANPAGE COMPLETION\n");
     return 2;
   }
-  const lumatide_host::AllCommands cli;
+  lumatide_host::AllCommands cli;
   return Write(argv[1], lumatide_host::ManualPage(cli)) &&
                  Write(argv[2], lumatide_host::BashCompletion(cli))
              ? 0

@@ -1,14 +1,19 @@
 #include "app/cli/bash_completion.h"
 
 #include "app/cli/command_line.h"
+#include "app/cli/option_def.h"
 
 namespace lumatide_host {
 
 namespace {
-// Options and arguments whose value is a file, by the name their help gives the value.
-bool TakesFile(const CLI::Option& option) {
+// What an option's or argument's value is, by the name its help gives it: a scene file, another
+// file, a command's name (help COMMAND), or none of these.
+enum class Value { SCENE, FILE, COMMAND, OTHER };
+Value ValueOf(const CLI::Option& option) {
   const std::string type = option.get_positional() ? option.get_name() : option.get_type_name();
-  return type == "FILE" || type == "PATH" || type == "PATTERN";
+  if (type == "SCENE" || option.get_name() == "--scene") return Value::SCENE;
+  if (type == "FILE" || type == "PATH" || type == "PATTERN" || type == "PLUGIN") return Value::FILE;
+  return type == "COMMAND" ? Value::COMMAND : Value::OTHER;
 }
 
 std::string Names(const CLI::Option& option) {
@@ -24,17 +29,28 @@ std::string Alternatives(std::string names) {
 }
 
 // What to offer inside one command: its options, and after an option that takes a value, the
-// value (a file name, or nothing to guess).
-std::string CommandCase(const CLI::App& app) {
-  std::string files, values, words, positional;
-  for (const CLI::Option* o : app.get_options({})) {
+// value (a scene or other file name, one of the option's words, or nothing to guess). A flag
+// takes no value: after it come options again.
+std::string CommandCase(CLI::App& app) {
+  std::string scenes, files, values, words, positional, choices;
+  for (CLI::Option* o : app.get_options({})) {
+    const Value value = ValueOf(*o);
     if (o->get_positional()) {
-      positional = TakesFile(*o) ? "files" : "words";
+      positional = value == Value::COMMAND ? "words" : value == Value::SCENE ? "scenes" : "files";
       continue;
     }
     words += (words.empty() ? "" : " ") + Names(*o);
-    if (o->get_type_size_max() == 0) continue;
-    std::string& list = TakesFile(*o) ? files : values;
+    if (o->get_expected_max() == 0) continue;
+    std::string offered;
+    for (const std::string& w : option_binding::CompletionWords(*o)) {
+      offered += (offered.empty() ? "" : " ") + w;
+    }
+    if (!offered.empty()) {
+      choices += "        " + Alternatives(Names(*o)) + ") _lumatide_host_words \"" + offered +
+                 "\"; return ;;\n";
+      continue;
+    }
+    std::string& list = value == Value::SCENE ? scenes : value == Value::FILE ? files : values;
     list += (list.empty() ? "" : "|") + Alternatives(Names(*o));
   }
   std::string subcommands;
@@ -51,16 +67,18 @@ std::string CommandCase(const CLI::App& app) {
     }
   }
   std::string out = "    \"" + CommandName(app) + "\")\n      case \"$prev\" in\n";
+  if (!scenes.empty()) out += "        " + scenes + ") _lumatide_host_scenes; return ;;\n";
   if (!files.empty()) out += "        " + files + ") _lumatide_host_files; return ;;\n";
+  out += choices;
   if (!values.empty()) out += "        " + values + ") return ;;\n";
   out += "      esac\n      options=\"" + words + "\" subcommands=\"" + subcommands + "\" rest=\"" +
          positional + "\" ;;\n";
   return out;
 }
 
-void Walk(const CLI::App& app, std::string& steps, std::string& cases) {
+void Walk(CLI::App& app, std::string& steps, std::string& cases) {
   cases += CommandCase(app);
-  for (const CLI::App* sub : app.get_subcommands({})) {
+  for (CLI::App* sub : app.get_subcommands({})) {
     steps += "      \"" + CommandName(app) + "/" + sub->get_name() + "\") command=\"" +
              CommandName(*sub) + "\" ;;\n";
     Walk(*sub, steps, cases);
@@ -68,22 +86,42 @@ void Walk(const CLI::App& app, std::string& steps, std::string& cases) {
 }
 }  // namespace
 
-std::string BashCompletion(const CommandLine& cli) {
+std::string BashCompletion(CommandLine& cli) {
   std::string steps, cases;
-  Walk(cli.Root(), steps, cases);
+  Walk(cli.Top(), steps, cases);
   return "# bash completion for lumatide-host, made from its command-line definitions.\n"
          "# It needs nothing but bash itself.\n"
          "_lumatide_host_files() {\n"
          "  compopt -o filenames 2>/dev/null\n"
          "  mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
          "}\n"
+         "# Scene files, and the folders they may be in.\n"
+         "_lumatide_host_scenes() {\n"
+         "  compopt -o filenames 2>/dev/null\n"
+         "  mapfile -t COMPREPLY < <(compgen -d -- \"$cur\"; compgen -f -X '!*.lts' -- \"$cur\")\n"
+         "}\n"
+         "# One of an option's words. bash replaces only what follows the last \"=\" of the word\n"
+         "# (COMP_WORDBREAKS): high=checker is offered as checker once high= is typed.\n"
+         "_lumatide_host_words() {\n"
+         "  mapfile -t COMPREPLY < <(compgen -W \"$1\" -- \"$cur\")\n"
+         "  if [[ $cur == *=* && $COMP_WORDBREAKS == *=* ]]; then\n"
+         "    COMPREPLY=(\"${COMPREPLY[@]#\"${cur%=*}=\"}\")\n"
+         "  fi\n"
+         "}\n"
          "_lumatide_host() {\n"
-         "  local cur=\"${COMP_WORDS[COMP_CWORD]}\" prev=\"${COMP_WORDS[COMP_CWORD - 1]}\"\n"
+         "  # The words up to the cursor as the user typed them, split at blanks alone (bash's own\n"
+         "  # words also split at \"=\").\n"
+         "  local line=\"${COMP_LINE:0:COMP_POINT}\" words\n"
+         "  read -ra words <<< \"$line\"\n"
+         "  [[ $line == *[[:blank:]] || ${#words[@]} -eq 0 ]] && words+=(\"\")\n"
+         "  local n=${#words[@]}\n"
+         "  local cur=\"${words[n - 1]}\" prev=\"\"\n"
+         "  ((n > 1)) && prev=\"${words[n - 2]}\"\n"
          "  local command=\"\" options=\"\" subcommands=\"\" rest=\"\" i\n"
          "  COMPREPLY=()\n"
          "  # The command so far: the words that name one, in order.\n"
-         "  for ((i = 1; i < COMP_CWORD; i++)); do\n"
-         "    case \"$command/${COMP_WORDS[i]}\" in\n" +
+         "  for ((i = 1; i < n - 1; i++)); do\n"
+         "    case \"$command/${words[i]}\" in\n" +
          steps +
          "    esac\n"
          "  done\n"
@@ -96,6 +134,8 @@ std::string BashCompletion(const CommandLine& cli) {
          "    mapfile -t COMPREPLY < <(compgen -W \"$subcommands\" -- \"$cur\")\n"
          "  elif [[ $rest == files ]]; then\n"
          "    _lumatide_host_files\n"
+         "  elif [[ $rest == scenes ]]; then\n"
+         "    _lumatide_host_scenes\n"
          "  fi\n"
          "}\n"
          "complete -F _lumatide_host lumatide-host\n";

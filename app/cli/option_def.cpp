@@ -23,7 +23,15 @@ std::string Names(const OptionInfo& info) {
   return names;
 }
 
+namespace {
+// The option keeps its words in the name of a validator that checks nothing, "words: a b c":
+// CLI11 keeps no other data of ours with an option. (A validator's description would join the
+// option's type name.)
+const std::string WORDS = "words: ";
+}  // namespace
+
 CLI::Option* AddValueOption(CLI::App& command, const OptionInfo& info, const std::string& shownDefault,
+                            const std::vector<std::string>& words,
                             std::function<void(const std::string&)> take) {
   CLI::Option* option = command.add_option_function<std::vector<std::string>>(
       Names(info),
@@ -36,7 +44,32 @@ CLI::Option* AddValueOption(CLI::App& command, const OptionInfo& info, const std
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   if (!shownDefault.empty()) option->default_str(shownDefault);
+  std::string list;
+  for (const std::string& w : words) list += (list.empty() ? "" : " ") + w;
+  option->check(CLI::Validator([](std::string&) { return std::string(); }, "", WORDS + list));
   return option;
+}
+
+std::vector<std::string> CompletionWords(CLI::Option& option) {
+  std::vector<std::string> words;
+  for (int i = 0;; ++i) {
+    CLI::Validator* v = nullptr;
+    try {
+      v = option.get_validator(i);
+    } catch (const CLI::OptionNotFound&) {
+      return words;
+    }
+    const std::string& name = v->get_name();
+    if (name.rfind(WORDS, 0) != 0) continue;
+    const std::string list = name.substr(WORDS.size());
+    for (std::size_t at = 0; at < list.size();) {
+      std::size_t end = list.find(' ', at);
+      if (end == std::string::npos) end = list.size();
+      words.push_back(list.substr(at, end - at));
+      at = end + 1;
+    }
+    return words;
+  }
 }
 }  // namespace option_binding
 

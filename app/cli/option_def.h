@@ -41,8 +41,12 @@ struct FlagDef {
 namespace option_binding {
 std::string Names(const OptionInfo& info);
 // Adds a value option of the command: one value per occurrence.
+// words: the values the shell's completion offers, where the option takes a few words.
 CLI::Option* AddValueOption(CLI::App& command, const OptionInfo& info, const std::string& shownDefault,
+                            const std::vector<std::string>& words,
                             std::function<void(const std::string&)> take);
+// The words an option added by AddValueOption offers; none for any other option.
+std::vector<std::string> CompletionWords(CLI::Option& option);
 
 template <class T>
 std::string ShownDefault(const OptionDef<T>& def) {
@@ -74,7 +78,7 @@ template <class T>
 CLI::Option* Bind(CLI::App& command, const OptionDef<T>& def, T& target) {
   target = def.defaultValue;
   return option_binding::AddValueOption(
-      command, def.info, option_binding::ShownDefault(def),
+      command, def.info, option_binding::ShownDefault(def), def.rule.words,
       [&def, &target](const std::string& text) { target = option_binding::Parse(def, text); });
 }
 
@@ -82,7 +86,8 @@ CLI::Option* Bind(CLI::App& command, const OptionDef<T>& def, T& target) {
 template <class T>
 CLI::Option* BindEach(CLI::App& command, const OptionDef<T>& def, std::vector<T>& targets) {
   return option_binding::AddValueOption(
-      command, def.info, option_binding::ShownDefault(def), [&def, &targets](const std::string& text) {
+      command, def.info, option_binding::ShownDefault(def), def.rule.words,
+      [&def, &targets](const std::string& text) {
         targets.push_back(option_binding::Parse(def, text));
       });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/values.h"
 
@@ -23,6 +24,8 @@ struct ValueRule {
   std::string expected;  // "a whole number from 1 to 16384"
   // False when text is no value of the rule; mismatch may then narrow the fault to a part.
   std::function<bool(const std::string& text, T& value, Mismatch& mismatch)> parse;
+  // Every value, where the rule takes a few words: what the shell's completion offers.
+  std::vector<std::string> words = {};
 };
 
 // The user's text as they typed it, in double quotes, with control characters shown escaped

@@ -177,6 +177,8 @@ ValueRule<int> FrameRate() {
 template <class T>
 ValueRule<T> OneOf(const std::string& expected, std::vector<std::pair<std::string, T>> words,
                    std::vector<std::pair<std::string, std::string>> meant = {}) {
+  std::vector<std::string> offered;
+  for (const auto& word : words) offered.push_back(word.first);
   return {expected, [words = std::move(words), meant = std::move(meant)](
                         const std::string& text, T& value, Mismatch& mismatch) {
             std::vector<std::string> names;
@@ -193,7 +195,8 @@ ValueRule<T> OneOf(const std::string& expected, std::vector<std::pair<std::strin
             }
             if (mismatch.hint.empty()) mismatch.hint = DidYouMean(NearestName(text, names));
             return false;
-          }};
+          },
+          offered};
 }
 
 ValueRule<float> Number() {
@@ -232,17 +235,24 @@ ValueRule<float> NumberIn(standin::MappingLimits limits) {
           }};
 }
 
+const std::vector<std::string> MAP_SLOTS = {"high", "low"};
+const std::vector<std::string> MAP_KINDS = {"checker", "solid", "lumatide", "none"};
+
 ValueRule<MapEdit> SubMap() {
+  std::vector<std::string> every;
+  for (const std::string& slot : MAP_SLOTS) {
+    for (const std::string& kind : MAP_KINDS) every.push_back(slot + "=" + kind);
+  }
   return {"SLOT=KIND, SLOT high or low, KIND checker, solid, lumatide or none",
           [](const std::string& text, MapEdit& edit, Mismatch& mismatch) {
             const auto equals = text.find('=');
             if (equals == std::string::npos) return false;
             const std::string slot = standin::LowerCase(text.substr(0, equals));
             edit.kind = standin::LowerCase(text.substr(equals + 1));
-            edit.slot = slot == "high" ? 0 : slot == "low" ? 1 : -1;
-            const std::vector<std::string> kinds = {"checker", "solid", "lumatide", "none"};
+            edit.slot = slot == MAP_SLOTS[0] ? 0 : slot == MAP_SLOTS[1] ? 1 : -1;
+            const std::vector<std::string>& kinds = MAP_KINDS;
             if (edit.slot < 0) {
-              mismatch.hint = DidYouMean(NearestName(slot, {"high", "low"}));
+              mismatch.hint = DidYouMean(NearestName(slot, MAP_SLOTS));
               return false;
             }
             if (std::find(kinds.begin(), kinds.end(), edit.kind) == kinds.end()) {
@@ -250,7 +260,8 @@ ValueRule<MapEdit> SubMap() {
               return false;
             }
             return true;
-          }};
+          },
+          every};
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The bash completion made from the command-line definitions, run in bash as a shell would
-// call it: commands, each command's options, file names where a file is taken.
+// call it: commands, each command's options, file names where a file is taken, scene files
+// where a scene is, the words of an option that takes one of a few.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,17 +26,22 @@ struct CompletionCase {
 
 void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.name; }
 
-// What the completion offers for words, in a folder holding picture.png and sea.lts.
+// What the completion offers for words, in a folder holding picture.png and sea.lts. bash
+// is given the line up to the cursor, as it gives a completion function, and calls the
+// function the script bound to lumatide-host with complete.
 std::vector<std::string> Offered(const std::vector<std::string>& words) {
   TempFolder folder;
   std::ofstream(folder / "picture.png") << "x";
   std::ofstream(folder / "sea.lts") << "x";
+  std::string typed;
+  for (const std::string& w : words) typed += (typed.empty() ? "" : " ") + w;
   std::vector<std::string> argv = {
       "/bin/bash", "-c",
-      "source \"$1\" || exit 3; shift; COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); "
-      "_lumatide_host; printf '%s\\n' \"${COMPREPLY[@]}\"",
-      "bash", LUMATIDE_COMPLETION};
-  argv.insert(argv.end(), words.begin(), words.end());
+      "source \"$1\" || exit 3; "
+      "f=$(complete -p lumatide-host | sed -n 's/.* -F \\([^ ]*\\) .*/\\1/p'); [[ -n $f ]] || exit 4; "
+      "COMP_LINE=$2; COMP_POINT=${#COMP_LINE}; read -ra COMP_WORDS <<< \"$COMP_LINE\"; "
+      "COMP_CWORD=${#COMP_WORDS[@]}; \"$f\"; printf '%s\\n' \"${COMPREPLY[@]}\"",
+      "bash", LUMATIDE_COMPLETION, typed};
   const ProcessRun run = RunProgram(argv, folder.Path());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
@@ -70,17 +76,32 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"render_options_begun", {"render", "--s"},
                        {"--size", "--scene", "--set", "--seamless", "--srgb"}},
         CompletionCase{"file_after_out", {"render", "-o", "pic"}, {"picture.png"}},
-        CompletionCase{"file_after_an_option_value", {"render", "--size", "64", "--scene", ""},
-                       {"picture.png", "sea.lts"}},
+        CompletionCase{"scene_files_after_an_option_value", {"render", "--size", "64", "--scene", ""},
+                       {"sea.lts"}},
         CompletionCase{"nothing_to_guess_for_a_number", {"render", "--size", ""}, {}},
         CompletionCase{"scene_file_argument", {"scene", "info", "s"}, {"sea.lts"}},
         CompletionCase{"json_on_scene_info", {"scene", "info", "sea.lts", "--j"}, {"--json"}},
-        CompletionCase{"help_takes_commands", {"help", "p"}, {"preview", "panel"}}),
+        CompletionCase{"help_takes_commands", {"help", "p"}, {"preview", "panel"}},
+        // A flag takes no value: options follow it.
+        CompletionCase{"after_quiet", {"render", "-q", "--ch"}, {"--channel"}},
+        CompletionCase{"after_srgb", {"render", "--srgb", "--ch"}, {"--channel"}},
+        CompletionCase{"after_seamless", {"render", "--seamless", "--se"}, {"--set", "--seamless"}},
+        CompletionCase{"edit_takes_scene_files", {"edit", ""}, {"sea.lts"}},
+        CompletionCase{"validate_takes_files", {"validate", "p"}, {"picture.png"}},
+        // The words of an option that takes one of a few.
+        CompletionCase{"channel", {"render", "--channel", ""}, {"color", "mono", "bump"}},
+        CompletionCase{"compression_begun", {"render", "--compression", "z"}, {"zip", "zips"}},
+        CompletionCase{"map_slot_begun", {"render", "--map", "l"},
+                       {"low=checker", "low=solid", "low=lumatide", "low=none"}},
+        // bash replaces what follows the "=" alone.
+        CompletionCase{"map_kind_after_its_slot", {"scene", "save", "--map", "high=ch"}, {"checker"}},
+        CompletionCase{"normal_y", {"render", "--normal-y", ""}, {"up", "down"}},
+        CompletionCase{"depth_of_animate", {"animate", "--depth", ""}, {"8", "16"}}),
     CaseName());
 
 // After a dash, every command offers exactly its options, short and long, as defined.
 TEST(Completion, OffersEveryOptionOfEachCommand) {
-  const AllCommands cli;
+  AllCommands cli;
   for (const CLI::App* app : cli.Commands()) {
     SCOPED_TRACE(CommandName(*app));
     std::vector<std::string> expected;
