@@ -9,18 +9,48 @@
 #include "app/validate/texture_support.h"
 #include "standin/editor/material_editor.h"
 #include "standin/scene/scene_file.h"
+#ifdef _WIN32
+#include "host/winapi.h"
+#else
 #include "standin/windowing/window_system.h"
+#endif
 
 namespace lumatide_host {
 
 namespace {
 constexpr int CYCLES = 20;
 
+#ifdef _WIN32
+// This build's windows are the system's: this thread's, each with all its descendants.
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+  ++*reinterpret_cast<std::size_t*>(count);
+  return TRUE;
+}
+BOOL CALLBACK CountWithDescendants(HWND window, LPARAM count) {
+  CountWindow(window, count);
+  EnumChildWindows(window, CountWindow, count);
+  return TRUE;
+}
+std::size_t Windows() {
+  std::size_t count = 0;
+  EnumThreadWindows(GetCurrentThreadId(), CountWithDescendants, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+void Pump() {
+  PluginCall call("the panel's message handling");
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+#else
 std::size_t Windows() { return standin::WindowSystem::Instance().WindowCount(); }
 void Pump() {
   PluginCall call("the panel's message handling");
   standin::WindowSystem::Instance().PumpMessages();
 }
+#endif
 
 // The panel editor opens for texture, checked for what it says of itself; none, with why in
 // result, when the texture has none (SKIP) or it is wrong (FAIL).
