@@ -18,6 +18,9 @@ class ValidateCommand : public Command {
  private:
   std::vector<std::string> paths;
   bool list = false;
+  bool json = false;
+  bool werror = false;
+  std::string junit;
   CheckSelection selection;
   int seed = -1;  // none given
   std::vector<std::string> skips;  // "ID=REASON"

@@ -454,6 +454,22 @@ const OptionDef<int> SEED{
     -1,
     "a new one each run"};
 
+const OptionDef<int> JOBS{
+    {"--jobs", 'j', "N", G::OUTPUT, "run this many checks at once, each in its child process"},
+    WholeNumber(1, MAX_CHECK_JOBS),
+    1};
+
+const FlagDef WERROR{{"--werror", 0, "", G::OUTPUT, "count a warning (a check that passed, but slowly) as a failure"}};
+
+const FlagDef REPORT_JSON{{"--json", 0, "", G::OUTPUT,
+                           "print JSON for scripts instead of text (its schema is docs/validate.schema.json)"}};
+
+const OptionDef<std::string> JUNIT{
+    {"--junit", 0, "FILE", G::OUTPUT, "also write the results as a JUnit XML file, for CI systems. " REPLACING},
+    AnyText("a file"),
+    "",
+    ""};
+
 const OptionDef<std::string> ONLY{
     {"--only", 0, "ID", G::OUTPUT, "take only this check (by its id, as --list shows it); may be given again"},
     AnyText("a check id"),

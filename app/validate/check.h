@@ -7,9 +7,11 @@
 
 namespace lumatide_host {
 
-enum class Outcome { PASS, FAIL, SKIP, CRASH, TIMEOUT };
+// WARN: passed, but slowly (timing is its only cause).
+enum class Outcome { PASS, FAIL, SKIP, CRASH, TIMEOUT, WARN };
+constexpr int OUTCOMES = 6;
 
-// "PASS", "FAIL", "SKIP", "CRASH", "TIMEOUT": the word a report line starts with.
+// "PASS", "FAIL", "SKIP", "CRASH", "TIMEOUT", "WARN": the word a report line starts with.
 const char* OutcomeName(Outcome outcome);
 
 struct CheckResult {
@@ -32,5 +34,11 @@ struct Check {
   // The test on the libraries of input, each opened afresh as it needs them.
   CheckResult (*run)(const CheckInput& input);
 };
+
+// A check that passed after more than this share of its timeout is a WARN: a plug-in that slow
+// is near failing on a busier machine.
+constexpr double SLOW_SHARE = 0.5;
+// result, made a WARN when it is a PASS that took longer than SLOW_SHARE of check's timeout.
+CheckResult Timed(const Check& check, CheckResult result, double seconds);
 
 }  // namespace lumatide_host

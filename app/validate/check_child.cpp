@@ -25,7 +25,7 @@ namespace {
 bool ReadReport(const std::string& text, const Check& check, CheckResult& result) {
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    for (Outcome outcome : {Outcome::PASS, Outcome::FAIL, Outcome::SKIP}) {
+    for (Outcome outcome : {Outcome::PASS, Outcome::FAIL, Outcome::SKIP, Outcome::WARN}) {
       const std::string start = std::string(OutcomeName(outcome)) + "  " + check.id;
       if (line.rfind(start, 0) != 0) continue;
       if (line.size() == start.size()) {

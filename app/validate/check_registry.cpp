@@ -1,5 +1,7 @@
 #include "app/validate/check_registry.h"
 
+#include <cstdio>
+
 #include "app/validate/class_checks.h"
 #include "app/validate/evaluation_checks.h"
 #include "app/validate/library_checks.h"
@@ -19,8 +21,16 @@ const char* OutcomeName(Outcome outcome) {
     case Outcome::SKIP: return "SKIP";
     case Outcome::CRASH: return "CRASH";
     case Outcome::TIMEOUT: return "TIMEOUT";
+    case Outcome::WARN: return "WARN";
   }
   return "?";
+}
+
+CheckResult Timed(const Check& check, CheckResult result, double seconds) {
+  if (result.outcome != Outcome::PASS || seconds <= SLOW_SHARE * check.timeoutSeconds) return result;
+  char text[96];
+  std::snprintf(text, sizeof text, "passed, but took %.1f s of its %d s", seconds, check.timeoutSeconds);
+  return {Outcome::WARN, text};
 }
 
 const std::vector<Check>& CheckRegistry::All() {

@@ -7,26 +7,13 @@
 #include <fstream>
 #include <string>
 
+#include "tests/app/schema_errors.h"
 #include "support/child_process.h"
 #include "support/little_endian.h"
 #include "support/temp_folder.h"
 
 namespace {
 using nlohmann::json;
-
-// Validates the file against the schema with Python's jsonschema; "" when valid, else why not.
-std::string SchemaErrors(const TempFolder& folder, const std::string& file) {
-  const char* const check =
-      "import json, sys, jsonschema\n"
-      "schema = json.load(open(sys.argv[1]))\n"
-      "jsonschema.Draft7Validator.check_schema(schema)\n"
-      "errors = [f'{list(e.absolute_path)}: {e.message}' for e in\n"
-      "          jsonschema.Draft7Validator(schema).iter_errors(json.load(open(sys.argv[2])))]\n"
-      "print('\\n'.join(errors))\n"
-      "sys.exit(1 if errors else 0)\n";
-  const ProcessRun run = RunProgram({PYTHON3_PATH, "-c", check, LUMATIDE_JSON_SCHEMA, file}, folder.Path());
-  return run.status == 0 ? "" : run.out + run.err;
-}
 
 // Runs lumatide-host, keeps its stdout in file and gives it parsed.
 json RunJson(const TempFolder& folder, const std::vector<std::string>& args, const std::string& file) {
@@ -41,7 +28,7 @@ json RunJson(const TempFolder& folder, const std::vector<std::string>& args, con
       std::fclose(out);
     }
   }
-  EXPECT_EQ(SchemaErrors(folder, file), "") << run.out;
+  EXPECT_EQ(SchemaErrors(folder, LUMATIDE_JSON_SCHEMA, file), "") << run.out;
   return json::parse(run.out, nullptr, false);
 }
 

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/validate/check_registry.h"
+#include "tests/app/schema_errors.h"
 #include "support/broken_plugins.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
@@ -163,6 +166,110 @@ TEST(ValidateCommand, TheSeedIsPrintedAndRepeatsTheRun) {
   const ProcessRun other = RunHost({"validate", "--seed", std::to_string((std::stoll(seed) + 1) % 1000), "--only",
                                     "evaluation.finite", BrokenPlugin("nan_from_some_contexts")}, folder.Path());
   EXPECT_NE(Lines(other.out)[0], lines[0]) << "another seed, other contexts";
+}
+
+void Keep(const TempFolder& folder, const std::string& name, const std::string& text) {
+  std::ofstream(folder / name, std::ios::binary) << text;
+}
+
+// --json says what the text says, by the schema in docs/; so does --list --json.
+TEST(ValidateCommand, JsonFollowsItsSchemaAndSaysWhatTheTextSays) {
+  TempFolder folder;
+  const std::vector<std::string> args = {"validate", "--level", "10", "--seed", "5", BrokenPlugin("nameless")};
+  const ProcessRun text = RunHost(args, folder.Path());
+  std::vector<std::string> withJson = args;
+  withJson.push_back("--json");
+  const ProcessRun run = RunHost(withJson, folder.Path());
+  EXPECT_EQ(run.status, 1);
+  Keep(folder, "report.json", run.out);
+  EXPECT_EQ(SchemaErrors(folder, VALIDATE_JSON_SCHEMA, "report.json"), "") << run.out;
+  const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+  ASSERT_FALSE(report.is_discarded()) << run.out;
+  EXPECT_EQ(report["seed"], 5);
+  EXPECT_EQ(report["result"], "FAIL");
+  EXPECT_EQ(report["counts"]["FAIL"], 1);
+  const std::vector<std::string> lines = Lines(text.out);
+  ASSERT_EQ(report["checks"].size(), CheckRegistry::All().size());
+  for (std::size_t i = 0; i < report["checks"].size(); ++i) {
+    const nlohmann::json& c = report["checks"][i];
+    const std::string detail = c["detail"];
+    EXPECT_EQ(lines[i], c["outcome"].get<std::string>() + "  " +
+                            c["id"].get<std::string>() + (detail.empty() ? "" : ": " + detail));
+  }
+
+  const ProcessRun list = RunHost({"validate", "--list", "--json"}, folder.Path());
+  EXPECT_EQ(list.status, 0);
+  Keep(folder, "list.json", list.out);
+  EXPECT_EQ(SchemaErrors(folder, VALIDATE_JSON_SCHEMA, "list.json"), "") << list.out;
+  const nlohmann::json registry = nlohmann::json::parse(list.out, nullptr, false);
+  ASSERT_EQ(registry["checks"].size(), CheckRegistry::All().size());
+  for (std::size_t i = 0; i < CheckRegistry::All().size(); ++i) {
+    EXPECT_EQ(registry["checks"][i]["id"], CheckRegistry::All()[i].id);
+    EXPECT_EQ(registry["checks"][i]["timeout_seconds"], CheckRegistry::All()[i].timeoutSeconds);
+  }
+}
+
+// --junit writes a file a CI system reads: a test case a check, the failure with its text.
+TEST(ValidateCommand, JunitFileHasACaseForEveryCheckTaken) {
+  TempFolder folder;
+  const ProcessRun run = RunHost({"validate", "--junit", "validate.xml", BrokenPlugin("nameless")}, folder.Path());
+  EXPECT_EQ(run.status, 1) << run.err;
+  std::ifstream in(folder / "validate.xml", std::ios::binary);
+  const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t cases = 0;
+  for (std::size_t at = 0; (at = xml.find("<testcase ", at)) != std::string::npos; ++at) ++cases;
+  EXPECT_EQ(cases, TakenAt(5)) << xml;
+  EXPECT_NE(xml.find("<testcase classname=\"class\" name=\"class.fields.valid\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<failure message=\"class 0: expected a name; came &quot;&quot;\"/>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("failures=\"1\" errors=\"0\" skipped=\"0\""), std::string::npos) << xml;
+  const ProcessRun parse = RunProgram({PYTHON3_PATH, "-c", "import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])",
+                                       (folder / "validate.xml").string()},
+                                      folder.Path());
+  EXPECT_EQ(parse.status, 0) << parse.err;
+}
+
+// A check that passes slowly warns; --werror makes that a failure.
+TEST(ValidateCommand, ASlowCheckWarnsAndWerrorFailsIt) {
+  TempFolder folder;
+  for (const bool werror : {false, true}) {
+    std::vector<std::string> args = {"validate", "--only", "library.description.stable", BrokenPlugin("slow_description")};
+    if (werror) args.push_back("--werror");
+    const ProcessRun run = RunHost(args, folder.Path());
+    EXPECT_EQ(run.status, werror ? 1 : 0) << run.out;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[0].rfind("WARN  library.description.stable: passed, but took 2.", 0), 0u) << run.out;
+    EXPECT_EQ(lines[3], werror ? "RESULT: FAIL (0 failed, 0 crashed, 0 timed out, 0 passed, 0 skipped, 1 warned)"
+                               : "RESULT: PASS (0 passed, 0 skipped, 1 warned)");
+  }
+}
+
+// Checks run at once give the report of checks run one by one, line for line.
+TEST(ValidateCommand, JobsAtOnceGiveTheSameReport) {
+  TempFolder folder;
+  const std::string plugin = BrokenPlugin("nan_from_some_contexts");
+  const ProcessRun one = RunHost({"validate", "--level", "10", "--seed", "9", plugin}, folder.Path());
+  const ProcessRun six = RunHost({"validate", "--level", "10", "--seed", "9", "-j", "6", plugin}, folder.Path());
+  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(six.status, 1);
+  EXPECT_EQ(six.out, one.out);
+  EXPECT_EQ(RunHost({"validate", "--in-process", "-j", "2"}, folder.Path()).status, 2);
+}
+
+// A library that crashes in whatever call is made still gets a full report.
+TEST(ValidateCommand, ALibraryThatCrashesInEveryCallGetsAFullReport) {
+  TempFolder folder;
+  const ProcessRun run = RunHost({"validate", "--level", "10", BrokenPlugin("crashes_in_every_call")}, folder.Path());
+  EXPECT_EQ(run.status, 1) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), CheckRegistry::All().size() + 3) << run.out;
+  for (std::size_t i = 0; i < CheckRegistry::All().size(); ++i) {
+    EXPECT_EQ(lines[i].rfind("CRASH  " + std::string(CheckRegistry::All()[i].id) +
+                                 ": crashed in DllMain or an export, while loading", 0), 0u) << lines[i];
+    EXPECT_NE(lines[i].find(" (signal 6, Aborted)"), std::string::npos) << lines[i];
+  }
+  EXPECT_EQ(lines.back(), "RESULT: FAIL (0 failed, " + std::to_string(CheckRegistry::All().size()) +
+                              " crashed, 0 timed out, 0 passed, 0 skipped)");
 }
 
 TEST(ValidateCommand, ListShowsEveryCheckWithItsLevel) {

@@ -72,6 +72,7 @@ const std::vector<Defect> DEFECTS = {
     {"hangs_on_huge_index", "library.classes.out_of_range", Outcome::TIMEOUT, {}, false,
      "no result within 10 s, still in LibClassDesc"},
     {"version_rejected", "library.version.accepted"},
+    {"slow_description", "library.description.stable", Outcome::WARN, {}, false, "passed, but took 2."},
     {"leaks_object", "lifetime.create_delete", Outcome::FAIL, {"lifetime.memory"}},
     {"shared_state", "lifetime.instances.independent"},
     {"leaks_memory", "lifetime.memory"},
