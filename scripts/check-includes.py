@@ -29,6 +29,8 @@ FOLDERS = {
     "plugin": ["plugin", "panel", "resources", "texture", "host"],
     "standin": ["standin", "host"],
     "app": ["app", "standin", "host"],
+    # A plug-in outside this tree sees the host's headers alone; so does the example.
+    "examples": ["examples", "host"],
 }
 UNCONSTRAINED = {"tests", "bench", "fuzz", "build", "node_modules", "docs", "scripts", "cmake"}
 

@@ -44,6 +44,19 @@ ReferenceTarget* NewTexture(ClassDesc& desc, std::string& error) {
   if (!object) error = std::string("class \"") + desc.DisplayName() + "\" could not create a texture";
   return object;
 }
+// Which class the other commands make their texture of: the first texture-map class.
+std::string TextureClassText(const standin::ClassRegistry::Library& lib) {
+  const int taken = PluginTexture::TextureClassOf(lib);
+  if (taken < 0) return "none: the library offers no texture-map class";
+  return "class " + std::to_string(taken) + " \"" +
+         standin::Printable(lib.classes[static_cast<std::size_t>(taken)]->DisplayName()) +
+         "\", the first texture-map class, which render and the other commands take";
+}
+
+nlohmann::ordered_json TextureClassJson(const standin::ClassRegistry::Library& lib) {
+  const int taken = PluginTexture::TextureClassOf(lib);
+  return taken < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(taken);
+}
 }  // namespace
 
 const CommandHelp& InfoCommand::Help() const {
@@ -86,7 +99,8 @@ int InfoCommand::Run() {
     }
     const nlohmann::ordered_json out = {{"program", ProgramJson()},
                                 {"library", LibraryJson(*lib, place)},
-                                {"classes", classes}};
+                                {"classes", classes},
+                                {"texture_class", TextureClassJson(*lib)}};
     std::fputs(JsonText(out).c_str(), stdout);
     return 0;
   }
@@ -95,6 +109,7 @@ int InfoCommand::Run() {
   std::printf("description: %s\n", lib->description.c_str());
   std::printf("version:     %u\n", static_cast<unsigned>(lib->version));
   std::printf("classes:     %zu\n", lib->classes.size());
+  std::printf("texture:     %s\n", TextureClassText(*lib).c_str());
   for (ClassDesc* desc : lib->classes) {
     const Class_ID id = desc->ClassIdentity();
     std::printf("  class \"%s\"\n", desc->DisplayName());

@@ -25,11 +25,17 @@ ClassDesc* PluginTexture::OpenLibrary(const std::string& plugin, std::string& er
   library = LoadPlugin(registry, plugin, place, error);
   if (!library) return nullptr;
   standin::RegisterBuiltInClasses(registry);
-  for (ClassDesc* desc : library->classes) {
-    if (desc->SuperClassCode() == TEXMAP_CLASS_CODE) return textureClass = desc;
-  }
+  const int taken = TextureClassOf(*library);
+  if (taken >= 0) return textureClass = library->classes[static_cast<std::size_t>(taken)];
   error = place.path + ": the plug-in offers no texture map";
   return nullptr;
+}
+
+int PluginTexture::TextureClassOf(const standin::ClassRegistry::Library& lib) {
+  for (std::size_t i = 0; i < lib.classes.size(); ++i) {
+    if (lib.classes[i]->SuperClassCode() == TEXMAP_CLASS_CODE) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 bool PluginTexture::Load(const std::string& plugin, std::string& error) {

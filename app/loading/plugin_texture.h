@@ -37,6 +37,9 @@ class PluginTexture {
   // The parameter block of the coordinate generator among object's references (offset,
   // tiling, angle); none if it has none.
   static IParamBlock* MappingOf(ReferenceTarget& object);
+  // The class a texture is made of: the library's first texture-map class, by its index in the
+  // library; -1 when it has none.
+  static int TextureClassOf(const standin::ClassRegistry::Library& lib);
   // The loaded library, and the registry that knows its classes and the host's own.
   const standin::ClassRegistry::Library& Library() const { return *library; }
   const standin::ClassRegistry& Registry() const { return registry; }

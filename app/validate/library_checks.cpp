@@ -22,8 +22,24 @@ Fn Export(const Library& lib, const char* name) {
   return reinterpret_cast<Fn>(standin::ClassRegistry::ExportOf(lib, name));
 }
 
+// Passes saying which classes the texture checks take: every texture-map class, of which the
+// other commands take the first.
 CheckResult Loads(const CheckInput& input) {
-  return EachLibrary(input, [](const Library&) { return Passed(); });
+  std::string taken;
+  const CheckResult loaded = EachLibrary(input, [&](const Library& lib) {
+    std::string classes;
+    for (std::size_t i = 0; i < lib.classes.size(); ++i) {
+      if (lib.classes[i]->SuperClassCode() != TEXMAP_CLASS_CODE) continue;
+      const char* name = lib.classes[i]->DisplayName();
+      classes += (classes.empty() ? "" : ", ") + std::to_string(i) + " \"" + standin::Printable(name ? name : "") + "\"";
+    }
+    if (!taken.empty()) taken += "; ";
+    if (input.paths.size() > 1) taken += lib.path + ": ";
+    taken += classes.empty() ? "no texture-map class" : "texture-map classes " + classes;
+    return Passed();
+  });
+  if (loaded.outcome != Outcome::PASS) return loaded;
+  return {Outcome::PASS, taken + " (the other commands take the first)"};
 }
 
 CheckResult ExportsPresent(const CheckInput& input) {

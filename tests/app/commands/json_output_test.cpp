@@ -45,6 +45,7 @@ TEST(InfoJson, DescribesTheDefaultTexture) {
   ASSERT_FALSE(info.is_discarded());
   EXPECT_EQ(info["library"]["version"], 110);
   ASSERT_EQ(info["classes"].size(), 1u);
+  EXPECT_EQ(info["texture_class"], 0);
   const json& texture = info["classes"][0];
   EXPECT_EQ(texture["class_id"], json({"0x0AD22FBE", "0x44F54C8D"}));
   const json& objects = texture["objects"];

@@ -44,7 +44,9 @@ TEST(ValidateCommand, ThePluginPassesEveryCheckAtTheStrictestLevel) {
   const std::vector<std::string> lines = Lines(run.out);
   const std::size_t checks = CheckRegistry::All().size();
   ASSERT_EQ(lines.size(), checks + 3) << run.out;
-  for (std::size_t i = 0; i < checks; ++i) {
+  // The load check says which classes the others take.
+  EXPECT_EQ(lines[0], "PASS  library.load.immediate: texture-map classes 0 \"Lumatide 1.0\" (the other commands take the first)");
+  for (std::size_t i = 1; i < checks; ++i) {
     EXPECT_EQ(lines[i], std::string("PASS  ") + CheckRegistry::All()[i].id);
   }
   EXPECT_EQ(lines.back(), "RESULT: PASS (" + std::to_string(checks) + " passed, 0 skipped)");
