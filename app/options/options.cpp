@@ -391,6 +391,21 @@ const OptionDef<float> BUMP_SCALE{
     1.0f,
     "1"};
 
+const OptionDef<Vector2> RANGE{
+    {"--range", 0, "LO,HI", G::OUTPUT,
+     "--channel mono or bump: remap the height so that LO becomes 0 and HI 1, keeping the "
+     "detail of a height that leaves [0, 1], which a PNG would clip (the default colors give "
+     "heights from 0.1 to 1.033: --range 0.1,1.04); a bump is that height's, its gradient "
+     "divided by HI - LO"},
+    {"LO,HI, two numbers with LO below HI",
+     [](const std::string& text, Vector2& value, Mismatch&) {
+       const auto comma = text.find(',');
+       return comma != std::string::npos && ParseFloat(text.substr(0, comma), value.x) &&
+              ParseFloat(text.substr(comma + 1), value.y) && value.x < value.y;
+     }},
+    {0.0f, 1.0f},
+    ""};
+
 const OptionDef<bool> NORMAL_Y_DOWN{
     {"--normal-y", 0, "up|down", G::OUTPUT,
      "--channel bump: which way the normal map's +Y points in the picture; down for tools that "

@@ -55,6 +55,7 @@ extern const OptionDef<std::string> PANEL_FONT;
 extern const FlagDef QUIET;
 extern const OptionDef<standin::RenderChannel> CHANNEL;  // render, animate: what a picture holds
 extern const OptionDef<float> BUMP_SCALE;
+extern const OptionDef<Vector2> RANGE;  // mono and bump: the height's remap
 extern const OptionDef<bool> NORMAL_Y_DOWN;
 extern const OptionDef<int> DEPTH;  // how its file stores it
 extern const FlagDef SRGB;

@@ -8,6 +8,7 @@ void PictureSettings::Define(CLI::App& app) {
   Bind(app, options::CHANNEL, options.channel);
   bumpScale = Bind(app, options::BUMP_SCALE, options.bumpScale);
   normalY = Bind(app, options::NORMAL_Y_DOWN, options.normalYDown);
+  range = Bind(app, options::RANGE, rangeValue);
   depth = Bind(app, options::DEPTH, options.depth);
   srgb = Bind(app, options::SRGB, options.srgb);
   half = Bind(app, options::HALF, options.half);
@@ -16,10 +17,21 @@ void PictureSettings::Define(CLI::App& app) {
   zipLevel = Bind(app, options::ZIP_LEVEL, options.zipLevel);
 }
 
+PictureOptions PictureSettings::Options() const {
+  PictureOptions o = options;
+  o.remap = range->count() > 0;
+  o.rangeLow = rangeValue.x;
+  o.rangeHigh = rangeValue.y;
+  return o;
+}
+
 std::string PictureSettings::Check(ImageFormat format) const {
   const bool bump = options.channel == standin::RenderChannel::BUMP;
   if (!bump && bumpScale->count()) return "--bump-scale: only --channel bump has a bump to scale";
   if (!bump && normalY->count()) return "--normal-y: only --channel bump makes a normal map";
+  if (options.channel == standin::RenderChannel::COLOR && range->count()) {
+    return "--range: only --channel mono and bump have a height to remap; colors keep their values";
+  }
   if (bump && options.srgb) {
     return "--srgb: a normal map holds directions, not colors, and is never sRGB-encoded";
   }

@@ -1,6 +1,6 @@
 #pragma once
 // The options render and animate share for what a picture holds and how its file stores it:
-// the channel (color, mono or bump, with the bump's scale and y axis), PNG's depth and sRGB
+// the channel (color, mono or bump, with the bump's scale and y axis, and a height's range), PNG's depth and sRGB
 // encoding and zlib level, and OpenEXR's half floats, compression and ZIP level.
 #include <CLI/CLI.hpp>
 #include <string>
@@ -16,12 +16,14 @@ class PictureSettings {
   // error naming it; "" when they all apply.
   std::string Check(ImageFormat format) const;
 
-  const PictureOptions& Options() const { return options; }
+  PictureOptions Options() const;
 
  private:
   PictureOptions options;
   const CLI::Option* bumpScale = nullptr;
   const CLI::Option* normalY = nullptr;
+  const CLI::Option* range = nullptr;
+  Vector2 rangeValue;
   const CLI::Option* depth = nullptr;
   const CLI::Option* srgb = nullptr;
   const CLI::Option* half = nullptr;

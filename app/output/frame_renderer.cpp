@@ -22,6 +22,7 @@ void RenderRows(const standin::PlaneRenderer& renderer, TextureMap& map, int wid
   renderer.RenderBand(map, width, height, first, count, out, options.channel);
   const std::size_t pixels = static_cast<std::size_t>(count) * static_cast<std::size_t>(width);
   if (options.channel == standin::RenderChannel::BUMP) BumpGradient(out, pixels, options);
+  if (options.channel == standin::RenderChannel::MONO && options.remap) RemapHeight(out, pixels, options);
   if (const std::uint64_t found = NotNumberPixels(out, pixels)) notNumbers.fetch_add(found, std::memory_order_relaxed);
 }
 

@@ -24,7 +24,9 @@ bool ImageFormatOf(const std::string& path, ImageFormat& format) {
 }
 
 void BumpGradient(ColorA* pixels, std::size_t count, const PictureOptions& options) {
-  const double sx = options.bumpScale, sy = options.normalYDown ? -sx : sx;
+  // The gradient of the remapped height (h - low) / (high - low).
+  const double span = options.remap ? static_cast<double>(options.rangeHigh) - options.rangeLow : 1.0;
+  const double sx = options.bumpScale / span, sy = options.normalYDown ? -sx : sx;
   for (ColorA* p = pixels; p != pixels + count; ++p) {
     const double gx = p->r * sx, gy = p->g * sy;
     // A gradient beyond float's range keeps its direction: the vector is shortened as a whole.
@@ -32,6 +34,14 @@ void BumpGradient(ColorA* pixels, std::size_t count, const PictureOptions& optio
     const double k = beyond > 1.0 ? beyond : 1.0;
     *p = {static_cast<float>(gx / k), static_cast<float>(gy / k), static_cast<float>(1.0 / k),
           1.0f};
+  }
+}
+
+void RemapHeight(ColorA* pixels, std::size_t count, const PictureOptions& options) {
+  const double low = options.rangeLow, span = static_cast<double>(options.rangeHigh) - low;
+  for (ColorA* p = pixels; p != pixels + count; ++p) {
+    const auto h = static_cast<float>((p->r - low) / span);
+    p->r = p->g = p->b = h;
   }
 }
 

@@ -9,10 +9,13 @@
 namespace lumatide_host {
 
 // The renderer's bump vectors (x, y, z) become, in place, the gradient the file holds: x and y
-// scaled by bumpScale, y negated when the picture's y axis points down, and 1 in place of z;
+// scaled by bumpScale (and divided by the range's span where the height is remapped), y negated when the picture's y axis points down, and 1 in place of z;
 // where a scaled gradient exceeds float's range, all three are divided alike until it fits,
 // so (-x, -y, z) still points along the surface's normal.
 void BumpGradient(ColorA* pixels, std::size_t count, const PictureOptions& options);
+// Mono heights h become, in place, (h - rangeLow) / (rangeHigh - rangeLow), in double
+// precision rounded once.
+void RemapHeight(ColorA* pixels, std::size_t count, const PictureOptions& options);
 
 // The format of path's extension, .png or .exr in any case; false if it has neither.
 bool ImageFormatOf(const std::string& path, ImageFormat& format);

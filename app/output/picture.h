@@ -43,6 +43,10 @@ constexpr int DEFAULT_ZIP_LEVEL = 4;
 struct PictureOptions {
   standin::RenderChannel channel = standin::RenderChannel::COLOR;
   float bumpScale = 1.0f;
+  // MONO and BUMP: the height rangeLow becomes 0 and rangeHigh 1 (rangeLow below rangeHigh),
+  // so that a height leaving [0, 1] keeps its detail in a PNG; the bump is that height's.
+  bool remap = false;
+  float rangeLow = 0.0f, rangeHigh = 1.0f;
   bool normalYDown = false;  // BUMP: the picture's y axis points down, as some tools expect
   int depth = 8;             // PNG: 8 or 16 bits a sample
   bool srgb = false;         // PNG, COLOR and MONO: linear values sRGB-encoded

@@ -88,6 +88,43 @@ TEST(Channels, MonoIsTheMeanOfTheColorChannelsAtEveryPixel) {
   EXPECT_EQ(wrong, 0);
 }
 
+// --range LO,HI: each height h becomes (h - LO) / (HI - LO), so the default's heights, 0.1 to
+// 1.033, fit a PNG whole; the bump is the remapped height's, its gradient divided by HI - LO.
+TEST(Channels, RangeRemapsTheHeightAndTheBumpFollowsIt) {
+  TempFolder folder;
+  Render(folder, "mono.exr", {"--channel", "mono"});
+  Render(folder, "ranged.exr", {"--channel", "mono", "--range", "0.1,1.04"});
+  Render(folder, "ranged.png", {"--channel", "mono", "--range", "0.1,1.04"});
+  Render(folder, "plain.png", {"--channel", "mono"});
+  Render(folder, "bump.exr", {"--channel", "bump"});
+  Render(folder, "ranged_bump.exr", {"--channel", "bump", "--range", "-1,3"});
+  const ExrPicture mono = ReadGood(folder, "mono.exr"), ranged = ReadGood(folder, "ranged.exr");
+  const ExrPicture bump = ReadGood(folder, "bump.exr"), rangedBump = ReadGood(folder, "ranged_bump.exr");
+  const PngPicture png = ReadPng(folder / "ranged.png"), plain = ReadPng(folder / "plain.png");
+  ASSERT_EQ(png.error, "");
+  ASSERT_EQ(plain.error, "");
+  int wrong = 0, clipped = 0, clippedPlain = 0;
+  for (int y = 0; y < SIDE; ++y) {
+    for (int x = 0; x < SIDE; ++x) {
+      // In double precision, from the two ends as floats, rounded once.
+      const float want = static_cast<float>((static_cast<double>(mono.At(x, y).r) - 0.1f) /
+                                            (static_cast<double>(1.04f) - 0.1f));
+      if (ranged.At(x, y).r != want && ++wrong <= 3) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << ranged.At(x, y).r << ", want " << want;
+      }
+      const float gx = static_cast<float>(bump.At(x, y).r / 4.0), gy = static_cast<float>(bump.At(x, y).g / 4.0);
+      if ((rangedBump.At(x, y).r != gx || rangedBump.At(x, y).g != gy) && ++wrong <= 3) {
+        ADD_FAILURE() << "bump pixel (" << x << ", " << y << ")";
+      }
+      clipped += ranged.At(x, y).r < 0.0f || ranged.At(x, y).r > 1.0f || png.At(x, y, 0) == 255;
+      clippedPlain += plain.At(x, y, 0) == 255;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(clipped, 0) << "heights clipped within the range";
+  EXPECT_GT(clippedPlain, 0) << "the default's heights should leave [0, 1] without the range";
+}
+
 TEST(Channels, BumpIsTheWavesGradientRawInExrAndAsANormalInPng) {
   TempFolder folder;
   Render(folder, "bump.exr", {"--channel", "bump"});
