@@ -49,7 +49,9 @@ const CommandHelp& EditCommand::Help() const {
       "Edit",
       {{"edit a new texture with the defaults", "edit"},
        {"edit a saved scene on port 8080, opening the address by hand",
-        "edit sea.lts --port 8080 --no-browser"}},
+        "edit sea.lts --port 8080 --no-browser"},
+       {"start from a checker High map and a blue Low color",
+        "edit --map high=checker --set low=0.1,0.3,0.9"}},
       "The editor serves the panel that the texture's CreatePanel builds, on 127.0.0.1 only, "
       "and prints its address with a token that only this run knows; the page drives the "
       "panel's own controls, so a drag is one undo entry as in the host. Ctrl-C stops it."};
@@ -59,18 +61,26 @@ const CommandHelp& EditCommand::Help() const {
 void EditCommand::Define(CLI::App& app) {
   app.add_option("SCENE", scenePath, "the scene file to open; without it, a new texture")
       ->option_text("[SCENE]");
-  Bind(app, options::PLUGIN, pluginPath);
+  texture.Define(app);
   Bind(app, options::PORT, port);
   Bind(app, options::NO_BROWSER, noBrowser);
   Bind(app, options::THREADS, threads);
 }
 
+std::string EditCommand::Check() const {
+  if (!scenePath.empty() && !texture.ScenePath().empty()) {
+    return "SCENE and --scene both name the scene to open: give one";
+  }
+  return texture.Check();
+}
+
 int EditCommand::Run() {
   std::string error;
+  if (!scenePath.empty()) texture.UseScene(scenePath);
+  // The texture as every picture command makes it: --set, --key and --map apply before the
+  // editor opens, and none of them is an undo entry.
   PluginTexture plugin;
-  const bool loaded = scenePath.empty() ? plugin.Load(pluginPath, error)
-                                        : plugin.LoadScene(pluginPath, scenePath, error);
-  if (!loaded) return Fail("edit", EXIT_RUNTIME, error);
+  if (const int status = texture.MakeTexture(plugin, error)) return Fail("edit", status, error);
   // Save and Export write into the folder the editor was started in, and only there.
   std::error_code failed;
   const std::filesystem::path here = std::filesystem::current_path(failed);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/cli/command.h"
+#include "app/options/texture_settings.h"
 
 namespace lumatide_host {
 
@@ -10,11 +11,12 @@ class EditCommand : public Command {
  public:
   const CommandHelp& Help() const override;
   void Define(CLI::App& app) override;
+  std::string Check() const override;
   int Run() override;
 
  private:
   std::string scenePath;
-  std::string pluginPath;
+  TextureSettings texture{false};  // the editor has a time line of its own
   int port = 0;
   bool noBrowser = false;
   int threads = 1;  // set from the option's default

@@ -7,8 +7,11 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
 <head>
 <meta charset="utf-8">
 <title>Lumatide editor</title>
+<!-- Its own icon, so that the browser asks the server for none. -->
+<link rel="icon" href="data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'%3E%3Crect width='16' height='16' fill='%23e77cda'/%3E%3Cpath d='M0 8q4-6 8 0t8 0' stroke='%23f00' stroke-width='3' fill='none'/%3E%3C/svg%3E">
 <style>
   body { font: 11px sans-serif; background: #6e6e6e; margin: 16px; }
+  [hidden] { display: none !important; }
   .body { font-stretch: condensed; letter-spacing: -0.3px; }
   .page { position: relative; background: #c8c8c8; margin-bottom: 8px; border: 1px solid #444; }
   .title { background: #a0a0a0; padding: 2px 6px; font-weight: bold;
@@ -30,7 +33,10 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
   .swatch { border: 1px solid #333; padding: 0; }
   #error { color: #fdd; min-height: 1em; }
   #toolbar { display: flex; gap: 6px; margin-bottom: 8px; align-items: center; }
-  #toolbar button, #toolbar input[type=text] { font: inherit; }
+  #toolbar button, #toolbar input[type=text], #toolbar select { font: inherit; }
+  /* Undo and Redo keep their width whatever entry they name, so the toolbar stays put. */
+  #undo, #redo { width: 14em; overflow: hidden; text-overflow: ellipsis; white-space: nowrap;
+                 text-align: left; }
   #toolbar label { display: flex; align-items: center; gap: 4px; color: #fff; }
   #time { width: 240px; }
   #frame { color: #fff; min-width: 7em; }
@@ -48,6 +54,9 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
   .view { background: #c8c8c8; border: 1px solid #444; padding: 6px; }
   .view > div { font-weight: bold; margin-bottom: 4px; }
   #render { width: 512px; height: 512px; display: block; background: #000; }
+  /* The render shown four times, 2 x 2, each at half size: whether the tile is seamless. */
+  #render-tiles { width: 512px; height: 512px; background: #000 repeat 0 0 / 256px 256px; }
+  .view label { font-weight: normal; margin-left: 8px; }
   #sample { width: 256px; height: 256px; display: block; background: #000; }
   .view select { font: inherit; margin-left: 6px; }
   #preview { width: 128px; height: 128px; display: block; image-rendering: pixelated;
@@ -65,13 +74,18 @@ const char* const EDITOR_PAGE = R"html(<!doctype html>
 <input id="file-name" type="text" value="lumatide.lts" aria-label="file name">
 <button id="save">Save</button>
 <button id="export">Export</button>
+<select id="export-size" aria-label="export size" title="the side of the exported picture, in pixels">
+<option value="512" selected>512</option><option value="1024">1024</option>
+<option value="2048">2048</option><option value="4096">4096</option></select>
 <span id="wrote"></span>
 </div>
 <div id="error" role="alert"></div>
 <div id="editor">
 <div id="pages"></div>
 <div id="views">
-<div class="view"><div>Render</div><img id="render" alt="the texture rendered"></div>
+<div class="view"><div>Render <label><input id="tile" type="checkbox"> 2 &times; 2</label></div>
+<img id="render" alt="the texture rendered">
+<div id="render-tiles" role="img" aria-label="the render, 2 x 2" hidden></div></div>
 <div class="view"><div>Sample <select id="sample-object" aria-label="sample object"></select></div>
 <img id="sample" alt="the texture on the sample object"></div>
 <div class="view"><div>Viewport preview</div><img id="preview" alt="the viewport preview"></div>
@@ -403,9 +417,11 @@ document.getElementById("animate").addEventListener("change", ev => {
 // folder the editor was started in.
 async function write(path) {
   const name = document.getElementById("file-name").value;
+  const body = {name: name};
+  if (path === "/api/export") body.size = Number(document.getElementById("export-size").value);
   const response = await fetch(path, {
     method: "POST", headers: {"Content-Type": "application/json"},
-    body: JSON.stringify({name: name})});
+    body: JSON.stringify(body)});
   const text = response.ok ? "" : await response.text();
   document.getElementById("error").textContent = text;
   // The name written: a scene's gets .lts where it had no extension.
@@ -413,6 +429,10 @@ async function write(path) {
 }
 document.getElementById("save").addEventListener("click", () => write("/api/save"));
 document.getElementById("export").addEventListener("click", () => write("/api/export"));
+document.getElementById("tile").addEventListener("change", ev => {
+  document.getElementById("render").hidden = ev.target.checked;
+  document.getElementById("render-tiles").hidden = !ev.target.checked;
+});
 document.getElementById("sample-object").addEventListener("change", ev => {
   send("/api/sample", {object: ev.target.value});
 });
@@ -441,6 +461,7 @@ function picture(next) {
   if (next.error) { document.getElementById("error").textContent = next.error; return; }
   const render = document.getElementById("render"), preview = document.getElementById("preview");
   render.src = next.render;
+  document.getElementById("render-tiles").style.backgroundImage = "url(" + next.render + ")";
   render.dataset.change = next.change;
   preview.src = next.preview;
   preview.dataset.change = next.change;

@@ -262,8 +262,15 @@ std::string EditorSession::Export(const json& request, std::string& wrote) {
   if (path.empty()) return error;
   ImageFormat format;
   if (!ImageFormatOf(path, format)) return "name a .png or an .exr picture";
+  long long side = EDITOR_RENDER_SIZE;
+  if (request.contains("size")) {
+    const json* size = Member(request, "size", json::value_t::number_integer);
+    const auto n = size ? WholeIn(*size, 1, MAX_EXPORT_SIDE) : std::nullopt;
+    if (!n) return "\"size\" must be a whole number of pixels from 1 to " + std::to_string(MAX_EXPORT_SIDE);
+    side = *n;
+  }
   const standin::OwnFilesOnly own;  // no link swapped in after the name's check is followed
-  FrameRenderer renderer(EDITOR_RENDER_SIZE, EDITOR_RENDER_SIZE, 1);
+  FrameRenderer renderer(static_cast<int>(side), static_cast<int>(side), 1);
   if (!renderer.RenderToFile(plugin.Map(), editor.GetCurrentTime(), path, format, error)) {
     return error;
   }

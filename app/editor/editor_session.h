@@ -19,6 +19,8 @@ namespace lumatide_host {
 
 // The most spinner steps one drag message may carry; a page moves a few at a time.
 constexpr int MAX_DRAG_STEPS = 10000;
+// The largest side of an exported render, in pixels (the page offers 512 to 4096).
+constexpr int MAX_EXPORT_SIDE = 4096;
 
 // The kinds of map the map buttons offer, as the material editor's browser lists them.
 inline constexpr const char* EDITOR_MAP_CHOICES[] = {"none", "checker", "solid"};
@@ -57,7 +59,8 @@ class EditorSession {
   // {"object": KIND}, a kind of EDITOR_SAMPLE_CHOICES: what the sample shows the texture on.
   // Not an edit of the texture, so no undo entry. "" when made, otherwise why not.
   std::string SetSampleObject(const nlohmann::json& request);
-  // {"name": NAME}: the scene, or the render at the editor's time as a .png or .exr picture,
+  // {"name": NAME}: the scene, or the render at the editor's time as a .png or .exr picture
+  // ({"size": N} sides of 1 to MAX_EXPORT_SIDE pixels, EDITOR_RENDER_SIZE without it),
   // written to the file NAME in the folder through a temporary file renamed over it; a scene
   // is named as for scene save (no picture's name; .lts added to a name without an
   // extension). "" when written, with wrote the file's name; otherwise why not.

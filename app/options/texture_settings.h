@@ -4,6 +4,7 @@
 // those reach the texture.
 #include <CLI/CLI.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/loading/plugin_texture.h"
@@ -30,6 +31,8 @@ class TextureSettings {
   TimeTick Time() const;
   int FramesPerSecond() const { return fps; }
   const std::string& ScenePath() const { return scenePath; }
+  // The scene to start from, where a command takes it otherwise than by --scene.
+  void UseScene(std::string path) { scenePath = std::move(path); }
   const std::vector<ParameterEdit>& Sets() const { return sets; }
   const std::vector<ParameterEdit>& Keys() const { return keys; }
   const std::vector<MapEdit>& Maps() const { return maps; }

@@ -2,7 +2,8 @@
 const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
-const { test, expect, control, state, stateControl, openEditor, HOST } = require("./editor_fixture");
+const { test, expect, control, state, stateControl, openEditor, startEditor, HOST } =
+  require("./editor_fixture");
 
 // A spinner dragged upward by pixels, as a user drags it: press, moves, release.
 async function drag(page, id, pixels) {
@@ -309,6 +310,64 @@ test("the coordinate generator's page above the texture's edits the mapping",
   await page.locator("#undo").click();
   await expect(tiling).toHaveValue("1.000");
   expect((await settled(page)).render).toBe(before.render);
+});
+
+test("the editor starts from --set, --key and --map as the picture commands do",
+     async ({ page, folder }) => {
+  const editor = await startEditor(folder, ["--set", "ux-phase=2.5", "--map", "high=checker",
+                                            "--key", "vy-phase@0=1", "--key", "vy-phase@1s=3"]);
+  try {
+    await openEditor(page, editor.url);
+    await expect(control(page, 1099)).toHaveValue("2.500");
+    await expect(control(page, 1135)).toHaveText(/Checker/);
+    await expect(page.locator("#keys")).toHaveText("VY Phase keys at 0, 30");
+    // None of them is an edit the user can undo.
+    await expect(page.locator("#undo")).toBeDisabled();
+  } finally {
+    editor.child.removeAllListeners("exit");
+    editor.child.kill("SIGINT");
+  }
+});
+
+test("the toolbar stays put as the Undo label grows", async ({ editorPage: page }) => {
+  const before = await page.locator("#time").boundingBox();
+  await page.locator('.page:first-child [data-control-id="102"]').fill("2");
+  await page.locator('.page:first-child [data-control-id="102"]').press("Enter");
+  await expect(page.locator("#undo")).toHaveText("Undo Parameter Change");
+  expect(await page.locator("#time").boundingBox()).toEqual(before);
+});
+
+test("the page asks for no icon it lacks, and nothing it asks for is missing",
+     async ({ page, editor }) => {
+  const missing = [];
+  page.on("response", r => { if (r.status() === 404) missing.push(r.url()); });
+  await openEditor(page, editor.url);
+  await settled(page);
+  expect(missing).toEqual([]);
+  expect(await page.locator('link[rel="icon"]').getAttribute("href")).toMatch(/^data:image\/svg/);
+});
+
+test("the render shown 2 x 2 is the same picture four times", async ({ editorPage: page }) => {
+  const shown = await settled(page);
+  await page.locator("#tile").check();
+  await expect(page.locator("#render")).toBeHidden();
+  const tiles = page.locator("#render-tiles");
+  await expect(tiles).toBeVisible();
+  expect(await tiles.evaluate(e => e.style.backgroundImage)).toBe('url("' + shown.render + '")');
+  expect(await tiles.evaluate(e => getComputedStyle(e).backgroundSize)).toBe("256px 256px");
+  expect(await tiles.evaluate(e => getComputedStyle(e).backgroundRepeat)).toBe("repeat");
+  await page.locator("#tile").uncheck();
+  await expect(page.locator("#render")).toBeVisible();
+});
+
+test("Export writes the render at the size chosen", async ({ editorPage: page, folder }) => {
+  await page.locator("#export-size").selectOption("1024");
+  await page.locator("#file-name").fill("big.png");
+  await page.locator("#export").click();
+  await expect(page.locator("#wrote")).toHaveText("Wrote big.png");
+  const png = fs.readFileSync(path.join(folder, "big.png"));
+  expect(png.readUInt32BE(16)).toBe(1024);
+  expect(png.readUInt32BE(20)).toBe(1024);
 });
 
 test("the editor at its default state", async ({ editorPage: page }) => {

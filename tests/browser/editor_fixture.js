@@ -64,4 +64,4 @@ function stateControl(s, id) {
   return s.pages[s.pages.length - 1].controls.find(c => c.id === id);
 }
 
-module.exports = { test, expect, control, state, stateControl, openEditor, HOST };
+module.exports = { test, expect, control, state, stateControl, openEditor, startEditor, HOST };

@@ -247,6 +247,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"export_name_with_a_bidi_isolate", "/api/export", true, {},
                 {{"name", "a\xe2\x81\xa6" "b.png"}}, 400, "holds a control character"},
         Refusal{"export_of_another_format", "/api/export", true, {}, {{"name", "a.tif"}}, 400},
+        Refusal{"export_of_no_pixels", "/api/export", true, {}, {{"name", "a.png"}, {"size", 0}}, 400,
+                "\"size\" must be a whole number of pixels from 1 to 4096"},
+        Refusal{"export_beyond_the_largest_side", "/api/export", true, {},
+                {{"name", "a.png"}, {"size", 4097}}, 400, "from 1 to 4096"},
         // Named as for scene save: a picture's name is refused with the scene name it meant.
         Refusal{"save_under_a_pictures_name", "/api/save", true, {}, {{"name", "sea.png"}}, 400,
                 "\"sea.png\" names a picture, not a scene (did you mean \"sea.lts\"? Export writes "
