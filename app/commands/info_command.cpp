@@ -24,7 +24,7 @@ void PrintBlock(const char* title, IParamBlock* block) {
   for (const ParameterRecord& r : ReadParameters(*block)) {
     // The panel's label and the block's name both work with --set; a color is shown, and
     // taken, from 0 to 1 whatever range the host's color dimension displays.
-    const std::string names = r.label == r.name ? r.name : r.label + " (" + r.name + ")";
+    const std::string names = ShownName(r);
     const std::string range = r.value.color ? "color 0 to 1" : r.dimension.empty() ? "-" : r.dimension;
     std::printf("      %d  %-24s %-15s %s\n", r.index, names.c_str(), range.c_str(),
                 ValueText(r.value).c_str());

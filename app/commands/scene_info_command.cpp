@@ -29,7 +29,8 @@ void PrintParameters(IParamBlock& block) {
   if (stored) std::printf(" (version %u)", stored->Version());
   std::printf("\n");
   for (const ParameterRecord& r : ReadParameters(block)) {
-    std::printf("      %d  %-10s %s\n", r.index, r.name.c_str(), ValueText(r.value).c_str());
+    // As info lists them: the panel's label with the block's name, each taken by --set.
+    std::printf("      %d  %-24s %s\n", r.index, ShownName(r).c_str(), ValueText(r.value).c_str());
     for (const ParameterRecord::Key& k : r.keys) {
       std::printf("          key at %s: %s\n", TimeText(k.time).c_str(), ValueText(k.value).c_str());
     }

@@ -69,6 +69,10 @@ std::string NotNumbersWarning(std::uint64_t count, std::uint64_t of, const char*
   return warning;
 }
 
+std::string ShownName(const ParameterRecord& r) {
+  return r.label == r.name ? r.name : r.label + " (" + r.name + ")";
+}
+
 std::string PanelLabel(const std::string& name) {
   // The texture reports its two colors by the names of its inputs' switch, and its
   // iterations shortened; a user knows them by the panel's words.

@@ -37,6 +37,10 @@ std::vector<ParameterRecord> ReadParameters(IParamBlock& block);
 std::string NotNumbersWarning(std::uint64_t count, std::uint64_t of, const char* things,
                               IParamBlock* block, TimeTick t);
 
+// A parameter as info and scene info list it: the panel's label, then in brackets the name the
+// block reports where it is another ("High (OFF)", "UX Phase"). Both work with --set.
+std::string ShownName(const ParameterRecord& record);
+
 // The label the panel shows for a parameter the block reports as name ("OFF" is High, "UX
 // Iter" is "UX Iterations"), or name itself where the panel uses no other.
 std::string PanelLabel(const std::string& name);

@@ -106,11 +106,13 @@ TEST(SceneInfo, ListsObjectsReferencesAndParametersAtTimeZero) {
        {"objects: 8\n", "  #0 Lumatide", "    class: 0xC10 (0x0AD22FBE, 0x44F54C8D)\n",
         "    reference 2 (High: ", "): #4 Checker\n", "    reference 3 (Low: None): none\n",
         // keys with their times in frames and ticks; colors as --set takes them, and as hex
-        "      2  UX Phase   0.5\n          key at frame 0 (0 ticks): 0.5\n"
+        "      2  UX Phase                 0.5\n          key at frame 0 (0 ticks): 0.5\n"
         "          key at frame 30 (4800 ticks): 3\n",
-        "      1  ON         1,0.2158605,0 #ff8000\n          key at frame 0.5 (80 ticks): 1,0.2158605,0 #ff8000\n",
+        "      1  Low (ON)                 1,0.2158605,0 #ff8000\n          key at frame 0.5 (80 ticks): 1,0.2158605,0 #ff8000\n",
         // no hex color holds a channel outside [0, 1]
-        "      0  OFF        2,0,-1\n", "      1  Color 2    1,1,1 #ffffff\n",
+        "      0  High (OFF)               2,0,-1\n", "      1  Color 2                  1,1,1 #ffffff\n",
+        // the panel's labels beside the block's names, as info shows them
+        "      3  UX Iterations (UX Iter)  0.1\n",
         "    parameters: 6 (version 11)\n"}) {
     EXPECT_NE(info.out.find(line), std::string::npos) << line << "\nin:\n" << info.out;
   }

@@ -94,7 +94,8 @@ TEST(Mapping, TravelsWithTheSceneAndShowsInInfo) {
   }
   const ProcessRun scene = RunOk(folder, {"scene", "info", "placed.lts"});
   for (const char* line : {"    mapping: offset (0.25, 0.5), tiling (2, 1.5), angle 30 degrees\n",
-                           "      0  Offset U   0.25\n", "      4  Angle      30\n",
+                           "      0  Offset U                 0.25\n",
+                           "      4  Angle                    30\n",
                            "          key at frame 10 (1600 ticks): 0.75\n"}) {
     EXPECT_NE(scene.out.find(line), std::string::npos) << line << "in:\n" << scene.out;
   }
