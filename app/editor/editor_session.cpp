@@ -249,7 +249,10 @@ std::string EditorSession::Save(const json& request, std::string& wrote) {
   const json named = name ? json{{"name", SceneFileName(name->get<std::string>())}} : request;
   const std::string path = FileOf(named, error);
   if (path.empty()) return error;
-  const standin::OwnFilesOnly own;  // no link swapped in after the name's check is followed
+  // Written relative to the folder opened here: no link swapped in, under the name or for the
+  // folder, is followed.
+  const standin::OwnFilesOnly own(folder);
+  if (!own.Opened(error)) return error;
   if (!standin::ReplacingFile::Check(path, error)) return error;
   if (!standin::SceneFile::Save(&plugin.Map(), path, error)) return error;
   wrote = named["name"].get<std::string>();
@@ -269,7 +272,8 @@ std::string EditorSession::Export(const json& request, std::string& wrote) {
     if (!n) return "\"size\" must be a whole number of pixels from 1 to " + std::to_string(MAX_EXPORT_SIDE);
     side = *n;
   }
-  const standin::OwnFilesOnly own;  // no link swapped in after the name's check is followed
+  const standin::OwnFilesOnly own(folder);  // as for Save
+  if (!own.Opened(error)) return error;
   FrameRenderer renderer(static_cast<int>(side), static_cast<int>(side), 1);
   if (!renderer.RenderToFile(plugin.Map(), editor.GetCurrentTime(), path, format, error)) {
     return error;

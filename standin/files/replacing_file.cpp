@@ -25,6 +25,7 @@ bool ReplacingFile::Open(std::string& message) {
   ReplacedFile file;
   if (!ResolveReplaced(target, file, message)) return false;
   replaced = file.path;
+  folder = file.folder;
   buffer.reset(new (std::nothrow) char[BUFFER_SIZE]);
   if (!buffer) {
     message = "cannot write " + QuotedName(target) + ": out of memory";
@@ -82,7 +83,7 @@ bool ReplacingFile::Commit(std::string& message) {
   std::string why;
   if (fd >= 0 && !CloseFile(fd, !Failed(), why)) Fail(why);
   fd = -1;
-  if (!Failed() && !MoveOver(temporary, replaced, why)) Fail(why);
+  if (!Failed() && !MoveOver(folder, temporary, replaced, why)) Fail(why);
   if (Failed()) {
     message = error;
     Discard();
@@ -98,7 +99,7 @@ void ReplacingFile::Discard() {
   std::string ignored;
   if (fd >= 0) CloseFile(fd, false, ignored);
   fd = -1;
-  if (!temporary.empty()) RemoveFile(temporary);
+  if (!temporary.empty()) RemoveFile(folder, temporary);
   temporary.clear();
   SignalCleanup::Forget(slot);
   slot = -1;

@@ -62,7 +62,8 @@ class HOST_API ReplacingFile {
   std::string temporary;
   std::string error;
   int fd = -1;
-  int slot = -1;  // SignalCleanup's
+  int folder = -1;  // where replaced and temporary are names, in an OwnFilesOnly scope
+  int slot = -1;    // SignalCleanup's
   std::unique_ptr<char[]> buffer;
   std::size_t used = 0;  // bytes in buffer, which starts at offset
   std::uint64_t offset = 0;

@@ -8,11 +8,13 @@
 namespace standin {
 
 // The file a replacement of a target writes to: the file the target names once links are
-// followed, whether it exists yet, and the mode bits the new file gets.
+// followed, whether it exists yet, and the mode bits the new file gets. In an OwnFilesOnly
+// scope that holds its folder open, path is a name in folder, a descriptor the scope owns.
 struct ReplacedFile {
   std::string path;
   bool exists = false;
   unsigned mode = 0;
+  int folder = -1;
 };
 
 // Finds target's file and checks that it may be replaced: it names a file in a folder that
@@ -32,8 +34,10 @@ bool SeekTo(int fd, std::uint64_t position, std::string& why);
 void StartWriteback(int fd);
 // Closes the descriptor, first putting the bytes on disk when sync is set.
 bool CloseFile(int fd, bool sync, std::string& why);
-// Puts the closed temporary in the place of path, in one step.
-bool MoveOver(const std::string& temporary, const std::string& path, std::string& why);
-void RemoveFile(const std::string& path);
+// Puts the closed temporary in the place of path, in one step; both names in folder where it
+// is not -1 (the ReplacedFile's).
+bool MoveOver(int folder, const std::string& temporary, const std::string& path,
+              std::string& why);
+void RemoveFile(int folder, const std::string& path);
 
 }  // namespace standin

@@ -1,5 +1,6 @@
 // ReplacingFile's file system on POSIX systems: symlinks followed by hand, so that the file they
-// name is the one replaced, mkstemp beside it, rename over it.
+// name is the one replaced, mkstemp beside it, rename over it; in an OwnFilesOnly scope, all of
+// it relative to the scope's open folder, and no link followed.
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
@@ -67,9 +68,53 @@ const char* KindOf(mode_t mode) {
   if (S_ISSOCK(mode)) return "it is a socket";
   return "it is not a regular file";
 }
+
+// ResolveReplaced in an OwnFilesOnly scope that holds its folder open: target's last component
+// is a name in that folder, looked at there without following a link.
+bool ResolveInFolder(const std::string& target, int folder, ReplacedFile& destination,
+                     std::string& error) {
+  const std::string named = "cannot write " + QuotedName(target);
+  const auto slash = target.rfind('/');
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") {
+    error = named + ": it names no file";
+    return false;
+  }
+  struct stat info {};
+  if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(info.st_mode)) {
+      error = named + ": it is a symlink: only the folder's own files are written here";
+      return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+      error = named + ": " + KindOf(info.st_mode);
+      return false;
+    }
+    if (faccessat(folder, name.c_str(), W_OK, 0) != 0) {
+      error = named + ": " + std::strerror(errno);
+      return false;
+    }
+    destination.exists = true;
+  } else if (errno != ENOENT) {
+    error = named + ": " + std::strerror(errno);
+    return false;
+  }
+  if (faccessat(folder, ".", W_OK | X_OK, 0) != 0) {
+    error = named + ": folder " + QuotedName(OwnFilesOnly::FolderName()) + ": " +
+            std::strerror(errno);
+    return false;
+  }
+  destination.path = name;
+  destination.folder = folder;
+  destination.mode = destination.exists ? info.st_mode & 07777 : 0666 & ~CREATION_MASK;
+  return true;
+}
 }  // namespace
 
 bool ResolveReplaced(const std::string& target, ReplacedFile& destination, std::string& error) {
+  if (OwnFilesOnly::Folder() >= 0) {
+    return ResolveInFolder(target, OwnFilesOnly::Folder(), destination, error);
+  }
   const std::string named = "cannot write " + QuotedName(target);
   if (target.empty() || target.back() == '/') {
     error = named + ": it names no file";
@@ -137,10 +182,13 @@ bool ResolveReplaced(const std::string& target, ReplacedFile& destination, std::
 }
 
 int CreateBeside(const ReplacedFile& file, std::string& temporary, int& slot, std::string& why) {
-  const std::string folder = FolderOf(file.path);
-  std::string pattern = (file.path.find('/') == std::string::npos ? "" : folder + "/") +
-                        ReplacingFile::TEMPORARY_PREFIX + "XXXXXX";
-  const int fd = SignalCleanup::CreateTemporary(pattern, slot);
+  const bool inFolder = file.folder >= 0;
+  const std::string folder = inFolder ? OwnFilesOnly::FolderName() : FolderOf(file.path);
+  std::string pattern =
+      (inFolder || file.path.find('/') == std::string::npos ? "" : folder + "/") +
+      ReplacingFile::TEMPORARY_PREFIX + "XXXXXX";
+  const int fd = inFolder ? SignalCleanup::CreateTemporaryIn(file.folder, folder, pattern, slot)
+                          : SignalCleanup::CreateTemporary(pattern, slot);
   if (fd < 0) {
     why = "cannot create a file in " + QuotedName(folder) + ": " + std::strerror(errno);
     return -1;
@@ -148,7 +196,7 @@ int CreateBeside(const ReplacedFile& file, std::string& temporary, int& slot, st
   if (fchmod(fd, static_cast<mode_t>(file.mode)) != 0) {
     why = std::strerror(errno);
     close(fd);
-    unlink(pattern.c_str());
+    RemoveFile(file.folder, pattern);
     SignalCleanup::Forget(slot);
     slot = -1;
     return -1;
@@ -202,14 +250,23 @@ bool CloseFile(int fd, bool sync, std::string& why) {
   return ok;
 }
 
-bool MoveOver(const std::string& temporary, const std::string& path, std::string& why) {
-  if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+bool MoveOver(int folder, const std::string& temporary, const std::string& path,
+              std::string& why) {
+  // renameat replaces whatever is under the name, a link swapped in too, without following it.
+  if ((folder >= 0 ? renameat(folder, temporary.c_str(), folder, path.c_str())
+                   : std::rename(temporary.c_str(), path.c_str())) == 0) {
+    return true;
+  }
   why = std::strerror(errno);
   return false;
 }
 
-void RemoveFile(const std::string& path) {
-  unlink(path.c_str());
+void RemoveFile(int folder, const std::string& path) {
+  if (folder >= 0) {
+    unlinkat(folder, path.c_str(), 0);
+  } else {
+    unlink(path.c_str());
+  }
 }
 
 }  // namespace standin

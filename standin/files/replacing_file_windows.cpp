@@ -158,7 +158,8 @@ bool CloseFile(int fd, bool sync, std::string& why) {
   return ok;
 }
 
-bool MoveOver(const std::string& temporary, const std::string& path, std::string& why) {
+// No folder is held open here (OwnFilesOnly), so folder is always -1.
+bool MoveOver(int, const std::string& temporary, const std::string& path, std::string& why) {
   if (MoveFileExA(temporary.c_str(), path.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;
@@ -167,7 +168,7 @@ bool MoveOver(const std::string& temporary, const std::string& path, std::string
   return false;
 }
 
-void RemoveFile(const std::string& path) {
+void RemoveFile(int, const std::string& path) {
   DeleteFileA(path.c_str());
 }
 

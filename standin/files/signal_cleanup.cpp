@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,6 +70,31 @@ int SignalCleanup::CreateTemporary(std::string& pattern, int& slot) {
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);
   const int created = errno;
   slot = fd >= 0 ? ArmCleanupSlot(pattern) : -1;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  errno = created;
+  return fd;
+}
+
+int SignalCleanup::CreateTemporaryIn(int folder, const std::string& folderName,
+                                     std::string& pattern, int& slot) {
+  static constexpr char LETTERS[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr int TRIES = 100;  // names taken already, as mkstemp tries others
+  const sigset_t caught = Caught();
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &caught, &before);
+  int fd = -1;
+  for (int i = 0; i < TRIES && fd < 0; ++i) {
+    unsigned char random[6];
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) break;
+    for (std::size_t k = 0; k < 6; ++k) {
+      pattern[pattern.size() - 6 + k] = LETTERS[random[k] % (sizeof LETTERS - 1)];
+    }
+    fd = openat(folder, pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  const int created = errno;
+  slot = fd >= 0 ? ArmCleanupSlot(folderName + "/" + pattern) : -1;
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   errno = created;
   return fd;

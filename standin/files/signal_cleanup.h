@@ -24,6 +24,13 @@ class HOST_API SignalCleanup {
   // and slot for Forget (-1 when every slot is taken: the file then stays unguarded); -1 with
   // errno on failure. Safe from any thread.
   static int CreateTemporary(std::string& pattern, int& slot);
+#ifndef _WIN32
+  // As CreateTemporary, the file created in the open folder (openat, never through a link):
+  // pattern is a name there, and folderName, the folder as named, makes the path the signal's
+  // cleanup removes.
+  static int CreateTemporaryIn(int folder, const std::string& folderName, std::string& pattern,
+                               int& slot);
+#endif
   // Call once the file has gone or been renamed into place.
   static void Forget(int slot) { ForgetCleanupSlot(slot); }
 
