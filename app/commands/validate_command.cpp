@@ -106,12 +106,8 @@ int ValidateCommand::Run() {
   const bool child = selection.inProcess && PluginCall::RecordFromEnvironment();
   const lumatide_host::Check& loads = *CheckRegistry::Find("library.load.immediate");
   for (const std::string& path : child ? std::vector<std::string>{} : libraries) {
-#ifdef _WIN32
-    const CheckResult loaded = loads.run({{path}, input.seed});
-#else
     const CheckResult loaded = selection.inProcess ? loads.run({{path}, input.seed})
-                                                   : RunInChild("/proc/self/exe", loads, {{path}, input.seed});
-#endif
+                                                   : RunInChild(ThisProgram(), loads, {{path}, input.seed});
     if (loaded.outcome == Outcome::FAIL) {
       const std::string prefix = "did not load: ";
       const std::string& why = loaded.detail;

@@ -1,30 +1,13 @@
 #include "app/validate/check_child.h"
 
-#ifndef _WIN32  // Windows runs every check in the validator's own process, so far
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <cstring>
 #include <sstream>
-
-#include "app/validate/plugin_call.h"
-
-extern char** environ;
 
 namespace lumatide_host {
 
-namespace {
-// The report line of check in what the child printed, as its result; false when there is none.
 bool ReadReport(const std::string& text, const Check& check, CheckResult& result) {
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // a Windows child's text mode
     for (Outcome outcome : {Outcome::PASS, Outcome::FAIL, Outcome::SKIP, Outcome::WARN}) {
       const std::string start = std::string(OutcomeName(outcome)) + "  " + check.id;
       if (line.rfind(start, 0) != 0) continue;
@@ -41,12 +24,35 @@ bool ReadReport(const std::string& text, const Check& check, CheckResult& result
   return false;
 }
 
-// The first line of text, for a child that ended without a report.
 std::string FirstLine(const std::string& text) {
-  const std::string line = text.substr(0, text.find('\n'));
+  std::string line = text.substr(0, text.find('\n'));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
   return line.empty() ? "" : ": \"" + line + "\"";
 }
-}  // namespace
+
+}  // namespace lumatide_host
+
+#ifndef _WIN32  // Windows children are check_child_windows.cpp's
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "app/validate/plugin_call.h"
+
+extern char** environ;
+
+namespace lumatide_host {
+
+
+std::string ThisProgram() { return "/proc/self/exe"; }
 
 CheckResult RunInChild(const std::string& program, const Check& check, const CheckInput& input) {
   std::vector<std::string> args = {program, "validate", "--in-process", "--level", "10",

@@ -13,5 +13,12 @@ namespace lumatide_host {
 // without one (by a signal, or by exiting on its own); TIMEOUT, the whole group killed, when it
 // has not ended within the check's timeout.
 CheckResult RunInChild(const std::string& program, const Check& check, const CheckInput& input);
+// The path that runs this program again.
+std::string ThisProgram();
+
+// The result of check in the text a child printed, from its report line; false when there is none.
+bool ReadReport(const std::string& text, const Check& check, CheckResult& result);
+// ": \"the first line\"" of text, for a child that ended without a report; "" for none.
+std::string FirstLine(const std::string& text);
 
 }  // namespace lumatide_host

@@ -30,11 +30,7 @@ CheckLine RunOne(const Check& c, const CheckInput& input, const CheckSelection& 
     return line;
   }
   const auto start = std::chrono::steady_clock::now();
-#ifdef _WIN32
-  line.result = c.run(input);
-#else
-  line.result = selection.inProcess ? c.run(input) : RunInChild("/proc/self/exe", c, input);
-#endif
+  line.result = selection.inProcess ? c.run(input) : RunInChild(ThisProgram(), c, input);
   line.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   line.result = Timed(c, line.result, line.seconds);
   return line;

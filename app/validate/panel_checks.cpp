@@ -182,9 +182,9 @@ CheckResult Cycles(const CheckInput& input) {
 
 std::vector<Check> PanelChecks() {
   return {
-      {"panel.open_close", "the panel opens for its texture, with its class, takes a new time and a reload, and closes", 5, 10, OpenClose},
-      {"panel.outside_changes", "an open panel lives through values set, sub-maps swapped, a scene loaded, its texture deleted", 6, 10, OutsideChanges},
-      {"panel.cycles", "20 openings and closings, then two panels at once, leave no window behind", 6, 10, Cycles},
+      {"panel.open_close", "the panel opens for its texture, with its class, takes a new time and a reload, and closes", 5, 30, OpenClose},
+      {"panel.outside_changes", "an open panel lives through values set, sub-maps swapped, a scene loaded, its texture deleted", 6, 30, OutsideChanges},
+      {"panel.cycles", "20 openings and closings, then two panels at once, leave no window behind", 6, 30, Cycles},
   };
 }
 

@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <cstdint>
+
+#include "host/winapi.h"
+#else
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -38,12 +42,39 @@ PluginCall::~PluginCall() {
 }
 
 #ifdef _WIN32
-bool PluginCall::RecordFromEnvironment() { return false; }
+// The page is a mapping of the paging file; its handle, inheritable, is the descriptor.
+bool PluginCall::RecordFromEnvironment() {
+  const char* handle = std::getenv(ENVIRONMENT);
+  if (!handle) return false;
+  auto* mapping = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(std::atoll(handle)));
+  if (void* mapped = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, PAGE_SIZE)) page = static_cast<char*>(mapped);
+  return true;
+}
+
 int PluginCall::NewPage(void*& shared) {
   shared = nullptr;
-  return -1;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, &inherit, PAGE_READWRITE, 0, PAGE_SIZE, nullptr);
+  if (!mapping) return -1;
+  shared = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, PAGE_SIZE);
+  if (!shared) {
+    CloseHandle(mapping);
+    return -1;
+  }
+  static_cast<char*>(shared)[0] = '\0';
+  return static_cast<int>(reinterpret_cast<std::intptr_t>(mapping));
 }
-std::string PluginCall::Read(void*, int) { return ""; }
+
+std::string PluginCall::Read(void* shared, int descriptor) {
+  std::string name;
+  if (shared) {
+    const char* text = static_cast<const char*>(shared);
+    name.assign(text, strnlen(text, MOST_NAME));
+    UnmapViewOfFile(shared);
+  }
+  if (descriptor >= 0) CloseHandle(reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(descriptor)));
+  return name;
+}
 #else
 bool PluginCall::RecordFromEnvironment() {
   const char* fd = std::getenv(ENVIRONMENT);

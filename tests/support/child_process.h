@@ -41,6 +41,7 @@ class ChildProcess {
   // Stops the child (SIGSTOP) and returns once it has stopped; false if it had ended.
   bool Stop();
   void Continue() const { Signal(SIGCONT); }
+  pid_t Pid() const { return pid; }
   // Waits for the child to end and collects what it printed. A child still running after
   // limit is killed (ProcessRun::signal is then SIGKILL), so a hang fails the test instead of
   // stopping the suite.

@@ -36,20 +36,24 @@ std::size_t TakenAt(int level) {
   return taken;
 }
 
-TEST(ValidateCommand, ThePluginPassesEveryCheckAtTheStrictestLevel) {
+// Under two seeds, two sets of random choices: contexts, edits, orders, garbage.
+TEST(ValidateCommand, ThePluginPassesEveryCheckAtTheStrictestLevelUnderTwoSeeds) {
   TempFolder folder;
-  const ProcessRun run = RunHost({"validate", "--level", "10"}, folder.Path());
-  EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_EQ(run.err, "");
-  const std::vector<std::string> lines = Lines(run.out);
-  const std::size_t checks = CheckRegistry::All().size();
-  ASSERT_EQ(lines.size(), checks + 3) << run.out;
-  // The load check says which classes the others take.
-  EXPECT_EQ(lines[0], "PASS  library.load.immediate: texture-map classes 0 \"Lumatide 1.0\" (the other commands take the first)");
-  for (std::size_t i = 1; i < checks; ++i) {
-    EXPECT_EQ(lines[i], std::string("PASS  ") + CheckRegistry::All()[i].id);
+  for (const char* seed : {"1", "2027"}) {
+    const ProcessRun run = RunHost({"validate", "--level", "10", "--seed", seed}, folder.Path());
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    const std::size_t checks = CheckRegistry::All().size();
+    ASSERT_EQ(lines.size(), checks + 3) << run.out;
+    // The load check says which classes the others take.
+    EXPECT_EQ(lines[0], "PASS  library.load.immediate: texture-map classes 0 \"Lumatide 1.0\" (the other commands take the first)");
+    for (std::size_t i = 1; i < checks; ++i) {
+      EXPECT_EQ(lines[i], std::string("PASS  ") + CheckRegistry::All()[i].id);
+    }
+    EXPECT_EQ(lines[checks + 1], std::string("seed: ") + seed);
+    EXPECT_EQ(lines.back(), "RESULT: PASS (" + std::to_string(checks) + " passed, 0 skipped)");
   }
-  EXPECT_EQ(lines.back(), "RESULT: PASS (" + std::to_string(checks) + " passed, 0 skipped)");
 }
 
 TEST(ValidateCommand, AFailureSaysWhatWasExpectedAndWhatCame) {
@@ -123,17 +127,30 @@ TEST(ValidateCommand, ASkippedCheckSaysWhy) {
             "RESULT: PASS (" + std::to_string(TakenAt(5) - 1) + " passed, 1 skipped)");
 }
 
-// The processes whose command line names path: a check's child running on it.
-std::vector<int> ProcessesOn(const std::string& path) {
+// Whether process pid runs check in a child of the validator (its command line says so); other
+// tests' validators may run the same check on the same fixture meanwhile.
+bool RunsCheck(int pid, const std::string& check) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (char& c : line) c = c == '\0' ? ' ' : c;
+  return line.find(" --in-process ") != std::string::npos && line.find(" --only " + check + " ") != std::string::npos;
+}
+
+// The children of parent that run check.
+std::vector<int> ChildrenRunning(int parent, const std::string& check) {
   std::vector<int> found;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (line.find("--in-process") != std::string::npos && line.find(path) != std::string::npos) {
-      found.push_back(std::stoi(name));
-    }
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 2));
+    std::string state;
+    int ppid = 0;
+    fields >> state >> ppid;
+    if (ppid == parent && RunsCheck(std::stoi(name), check)) found.push_back(std::stoi(name));
   }
   return found;
 }
@@ -142,14 +159,15 @@ std::vector<int> ProcessesOn(const std::string& path) {
 // is left running behind it.
 TEST(ValidateCommand, ASignalToTheValidatorLeavesNoCheckRunning) {
   TempFolder folder;
-  const std::string hangs = BrokenPlugin("hangs_on_huge_index");
-  ChildProcess validator(HostArgs({"validate", "--only", "library.classes.out_of_range", hangs}), folder.Path());
-  for (int i = 0; i < 500 && ProcessesOn(hangs).empty(); ++i) usleep(10000);
-  ASSERT_EQ(ProcessesOn(hangs).size(), 1u);  // the check's child
+  const std::string check = "library.classes.out_of_range";
+  ChildProcess validator(HostArgs({"validate", "--only", check, BrokenPlugin("hangs_on_huge_index")}), folder.Path());
+  std::vector<int> children;
+  for (int i = 0; i < 500 && (children = ChildrenRunning(validator.Pid(), check)).empty(); ++i) usleep(10000);
+  ASSERT_EQ(children.size(), 1u);  // the check's child, hanging
   validator.Signal(SIGTERM);
   EXPECT_EQ(validator.Wait().signal, SIGTERM);
-  for (int i = 0; i < 500 && !ProcessesOn(hangs).empty(); ++i) usleep(10000);
-  EXPECT_EQ(ProcessesOn(hangs), std::vector<int>{});
+  for (int i = 0; i < 500 && RunsCheck(children[0], check); ++i) usleep(10000);
+  EXPECT_FALSE(RunsCheck(children[0], check)) << "process " << children[0] << " still runs the check";
 }
 
 // Every random choice comes from the seed the run prints: given again, it gives the same run,
