@@ -111,6 +111,9 @@ EditorSession::EditorSession(PluginTexture& plugin, std::string folder)
 
 EditorSession::~EditorSession() {
   editor.CloseTexture();
+  // The entries refer to the texture and its maps, whose code the plug-in's library holds:
+  // none may outlive the session, which ends before the library is unloaded.
+  standin::UndoStack::Instance().Clear();
 }
 
 bool EditorSession::Open(std::string& error) {
@@ -328,6 +331,8 @@ std::string EditorSession::Choose(const json& edit) {
   if (!offered || !WholeIn(*slot, *offered, *offered)) {
     return "no map button offered slot " + slot->dump() + ": click the button first";
   }
+  // The assignment is an undo entry of its own: not inside another tab's gesture.
+  if (standin::UndoStack::Instance().OpenHolds() > 0) return "a gesture is under way: finish it first";
   std::string choices;
   for (const char* c : EDITOR_MAP_CHOICES) choices += std::string(choices.empty() ? "" : ", ") + c;
   if (!kind) return "\"map\" must be one of " + choices;

@@ -1,5 +1,7 @@
 #include "standin/editor/material_editor.h"
 
+#include "standin/editor/assign_map_record.h"
+
 #include <optional>
 #include <utility>
 
@@ -182,7 +184,11 @@ void MaterialEditor::OfferSubMap(WPARAM slot, LPARAM textureParam) {
 
 bool MaterialEditor::AssignSubMap(int slot, TextureMap* map) {
   if (!texture || slot < 0 || slot >= texture->SubMapCount()) return false;
+  // One undo entry, as a host's reference change is; the record keeps both maps alive.
+  theHold.Begin();
+  theHold.Put(new AssignMapRecord(texture, slot, texture->GetSubMap(slot), map));
   texture->SetSubMap(slot, map);
+  theHold.Accept("Assign Map");
   return true;
 }
 

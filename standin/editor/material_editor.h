@@ -65,7 +65,9 @@ class HOST_API MaterialEditor : public ReferenceMaker, public MtlEditorParams {
   void SetCurrentTime(TimeTick t);
   void SetMapChooser(MapChooser chooser) { mapChooser = std::move(chooser); }
   // Puts map (none: no map) into sub-map slot of the texture being edited, as the editor does
-  // with the user's choice; false, changing nothing, when the texture has no such slot.
+  // with the user's choice, as one undo entry "Assign Map"; false, changing nothing, when the
+  // texture has no such slot. The entry refers to the texture and both maps: clear the undo
+  // entries before the library any of them comes from is unloaded.
   bool AssignSubMap(int slot, TextureMap* map);
   // The host's Undo and Redo: the newest entry (or the newest undone one) is undone (redone)
   // and its name returned; none when there is none or a gesture holds the undo system. The

@@ -306,7 +306,8 @@ TEST_P(MapButton, AsksTheEditorForThatSlotWhateverTheNotification) {
   EXPECT_EQ(texture->inputMap[1 - c.slot], nullptr);
   EXPECT_EQ(Text(c.slot == 0 ? IDC_HIGH_MAP : IDC_LOW_MAP), chosen->GetFullName().str());
   EXPECT_EQ(Text(c.slot == 0 ? IDC_LOW_MAP : IDC_HIGH_MAP), UNDEFINED);
-  EXPECT_THAT(UndoStack::Instance().EntryNames(), IsEmpty());
+  // The host's assignment is the one entry; the panel's click adds none of its own.
+  EXPECT_THAT(UndoStack::Instance().EntryNames(), ElementsAre("Assign Map"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

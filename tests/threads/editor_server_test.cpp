@@ -436,9 +436,9 @@ TEST_F(EditorServerTest, AMapButtonOffersItsSlotAndTheChoiceFillsOrEmptiesIt) {
   const auto chosen = choose(1, "checker");
   ASSERT_TRUE(chosen);
   ASSERT_EQ(chosen->status, 200) << chosen->body;
-  ASSERT_NE(plugin.Map().GetSubMap(1), nullptr);
-  EXPECT_EQ(caption(json::parse(chosen->body), 1136),
-            plugin.Map().GetSubMap(1)->GetFullName().str());
+  TextureMap* const checker = plugin.Map().GetSubMap(1);
+  ASSERT_NE(checker, nullptr);
+  EXPECT_EQ(caption(json::parse(chosen->body), 1136), checker->GetFullName().str());
   EXPECT_EQ(caption(json::parse(chosen->body), 1135), "[ Undefined ]");
   EXPECT_EQ(choose(1, "none")->status, 400) << "an offer is answered once";
 
@@ -451,6 +451,20 @@ TEST_F(EditorServerTest, AMapButtonOffersItsSlotAndTheChoiceFillsOrEmptiesIt) {
   EXPECT_EQ(caption(json::parse(emptied->body), 1136), "[ Undefined ]");
   // Swap is no map button: no offer.
   EXPECT_FALSE(click(1132).contains("offer"));
+
+  // Each choice is one entry; Undo puts back the very map it took out, Redo takes it out again.
+  EXPECT_EQ(State()["undo"], json({"Assign Map", "Assign Map"}));
+  const auto undo = [&](const char* path) {
+    const auto r = client->Post(path, WithCookie(), "{}", "application/json");
+    EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
+    return r ? json::parse(r->body) : json();
+  };
+  EXPECT_EQ(caption(undo("/api/undo"), 1136), checker->GetFullName().str());
+  EXPECT_EQ(plugin.Map().GetSubMap(1), checker);
+  EXPECT_EQ(undo("/api/undo")["redo"], json({"Assign Map", "Assign Map"}));
+  EXPECT_EQ(plugin.Map().GetSubMap(1), nullptr);
+  EXPECT_EQ(caption(undo("/api/redo"), 1136), checker->GetFullName().str());
+  EXPECT_EQ(plugin.Map().GetSubMap(1), checker);
 }
 
 // The picker's hex is the sRGB hex of info and --set: the default High shows as info shows
@@ -943,5 +957,27 @@ TEST_F(EditorPicturesTest, AStormOfEditsIsPicturedAtItsNewestStateOnly) {
   }
   EXPECT_LT(events.pictures.size(), static_cast<std::size_t>(EDITS));
   events.stop = true;
+}
+}  // namespace
+
+namespace {
+// The undo entries refer to the texture and its maps, whose code the plug-in's library holds:
+// the session lets go of them all when it ends, before its plug-in is unloaded.
+TEST(EditorSessionEnd, LeavesNoUndoEntryToOutliveThePlugin) {
+  UndoStack::Instance().Clear();
+  TempFolder folder;
+  std::string error;
+  PluginTexture plugin;
+  ASSERT_TRUE(plugin.Load(LUMATIDE_PLUGIN_PATH, error)) << error;
+  {
+    EditorSession session(plugin, folder.Path().string());
+    ASSERT_TRUE(session.Open(error)) << error;
+    const int page = static_cast<int>(session.State()["pages"].size()) - 1;
+    json reply;
+    ASSERT_EQ(session.Apply({{"page", page}, {"control", 1136}, {"gesture", "click"}}, reply), "");
+    ASSERT_EQ(session.Apply({{"gesture", "choose"}, {"slot", 1}, {"map", "checker"}}, reply), "");
+    EXPECT_EQ(UndoStack::Instance().EntryNames(), std::vector<std::string>{"Assign Map"});
+  }
+  EXPECT_EQ(UndoStack::Instance().EntryNames(), std::vector<std::string>{});
 }
 }  // namespace

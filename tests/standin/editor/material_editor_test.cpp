@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -330,3 +331,39 @@ TEST(UVGenPage, ShowsTheMappingAtTheEditorsTimeAndStoresEdits) {
   UndoStack::Instance().Clear();
   generator->DeleteMe();
 }
+
+namespace {
+// A map put into a slot is one "Assign Map" entry: Undo puts back the map that was there, Redo
+// the one assigned, each the very object, which the entry kept alive meanwhile; letting go of
+// the entries deletes a map that nothing else holds, and only that one.
+TEST_F(EditorTest, AssigningAMapIsOneEntryThatKeepsBothMapsForUndoAndRedo) {
+  UndoStack& undo = UndoStack::Instance();
+  undo.Clear();
+  ASSERT_NE(Open(), nullptr);
+  auto* first = new TestTexture(OTHER_CLASS);
+  auto* second = new TestTexture(OTHER_CLASS);
+  ASSERT_TRUE(editor.AssignSubMap(0, first));
+  ASSERT_TRUE(editor.AssignSubMap(0, second));
+  EXPECT_EQ(undo.EntryNames(), (std::vector<std::string>{"Assign Map", "Assign Map"}));
+  EXPECT_EQ(texture->maps[0], second);
+  events.clear();
+
+  ASSERT_EQ(editor.Undo(), "Assign Map");
+  EXPECT_EQ(texture->maps[0], first);  // alive: the entry held it when second replaced it
+  ASSERT_EQ(editor.Undo(), "Assign Map");
+  EXPECT_EQ(texture->maps[0], nullptr);
+  ASSERT_EQ(editor.Redo(), "Assign Map");
+  EXPECT_EQ(texture->maps[0], first);
+  ASSERT_EQ(editor.Redo(), "Assign Map");
+  EXPECT_EQ(texture->maps[0], second);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "texture deleted"), 0);
+
+  // first is held by the entries alone; second by the texture as well.
+  undo.Clear();
+  EXPECT_EQ(events.back(), "texture deleted");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "texture deleted"), 1);
+  EXPECT_EQ(texture->maps[0], second);
+  EXPECT_FALSE(editor.AssignSubMap(2, first)) << "no such slot";
+  EXPECT_EQ(undo.EntryNames(), std::vector<std::string>{});
+}
+}  // namespace
