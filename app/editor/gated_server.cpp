@@ -98,22 +98,23 @@ class WholeRequestStream : public httplib::Stream {
     return static_cast<ssize_t>(size);
   }
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
-    ip = Address(address);
-    port = PortOf(address);
+    EndOf(getpeername, ip, port);
   }
   void get_local_ip_and_port(std::string& ip, int& port) const override {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
-    ip = Address(address);
-    port = PortOf(address);
+    EndOf(getsockname, ip, port);
   }
   socket_t socket() const override { return fd; }
 
  private:
+  // The address and port of one end of the connection, as getpeername or getsockname gives it.
+  void EndOf(int (*name)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (name(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
+    ip = Address(address);
+    port = PortOf(address);
+  }
+
   int fd;
   const std::string& bytes;
   std::size_t at = 0;
