@@ -124,6 +124,35 @@ TEST_F(WindowsPanel, UserThirtyTwoMakesEveryControlOfTheTemplateInItsPlace) {
                                     IDC_UX_ITER_EDIT, IDC_VY_PHASE_EDIT, IDC_VY_ITER_EDIT}));
 }
 
+// The page is drawn in the template's own face, "MS Sans Serif", which Wine gives from its own
+// fonts (its bitmap font has the original's metrics): in a substitute such as DejaVu Sans the
+// page grows past the editor's window and labels wrap out of their fields.
+TEST_F(WindowsPanel, ThePageHasTheTemplatesFontAndEveryLabelFitsItsField) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageA(page, WM_GETFONT, 0, 0));
+  ASSERT_NE(font, nullptr);
+  HDC dc = GetDC(page);
+  const HGDIOBJ old = SelectObject(dc, font);
+  char face[LF_FACESIZE] = {};
+  GetTextFaceA(dc, sizeof face, face);
+  EXPECT_STREQ(face, "MS Sans Serif");
+  for (const DialogControlRow& row : PANEL_CONTROLS) {
+    if (row.windowClass.ordinal != STATIC_CLASS_ATOM || row.text.ordinal != 0 || row.text.name.empty()) {
+      continue;
+    }
+    const std::string text(row.text.name);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    const RECT r = PlaceIn(page, GetDlgItem(page, row.id));
+    EXPECT_LE(size.cx, r.right - r.left) << "\"" << text << "\" is wider than its field";
+  }
+  SelectObject(dc, old);
+  ReleaseDC(page, dc);
+  RECT pageRect, editorClient;
+  GetClientRect(page, &pageRect);
+  GetClientRect(editor.Window(), &editorClient);
+  EXPECT_LE(pageRect.right, editorClient.right) << "the page is wider than the editor's window";
+}
+
 TEST_F(WindowsPanel, TheControlsShowTheDefaultsAndTheScreenShowsTheSwatches) {
   const std::pair<int, int> edits[] = {{IDC_UX_PHASE_EDIT, PARAM_UX_PHASE},
                                        {IDC_UX_ITER_EDIT, PARAM_UX_ITER},
