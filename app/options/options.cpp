@@ -214,16 +214,18 @@ std::string LimitsText(const standin::MappingLimits& limits) {
 }
 
 namespace {
+// "A,B": two finite numbers.
+bool ParsePair(const std::string& text, Vector2& value) {
+  const auto comma = text.find(',');
+  return comma != std::string::npos && ParseFloat(text.substr(0, comma), value.x) &&
+         ParseFloat(text.substr(comma + 1), value.y);
+}
+
 // "U,V": two finite numbers, each within the coordinate generator's limits for the pair.
 ValueRule<Vector2> Pair(standin::MappingLimits limits) {
   return {"U,V, two numbers " + LimitsText(limits),
           [limits](const std::string& text, Vector2& value, Mismatch&) {
-            const auto comma = text.find(',');
-            if (comma == std::string::npos || !ParseFloat(text.substr(0, comma), value.x) ||
-                !ParseFloat(text.substr(comma + 1), value.y)) {
-              return false;
-            }
-            return limits.Holds(value.x) && limits.Holds(value.y);
+            return ParsePair(text, value) && limits.Holds(value.x) && limits.Holds(value.y);
           }};
 }
 
@@ -399,9 +401,7 @@ const OptionDef<Vector2> RANGE{
      "divided by HI - LO"},
     {"LO,HI, two numbers with LO below HI",
      [](const std::string& text, Vector2& value, Mismatch&) {
-       const auto comma = text.find(',');
-       return comma != std::string::npos && ParseFloat(text.substr(0, comma), value.x) &&
-              ParseFloat(text.substr(comma + 1), value.y) && value.x < value.y;
+       return ParsePair(text, value) && value.x < value.y;
      }},
     {0.0f, 1.0f},
     ""};
