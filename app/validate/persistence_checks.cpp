@@ -94,6 +94,15 @@ CheckResult AfterLoad(const TextureClass& c, std::span<const std::uint8_t> bytes
   return Passed();
 }
 
+// What an edited texture of c saves, and its chunks; false when that is no sound chunk stream,
+// which persistence.well_formed reports.
+bool SavedChunks(const TextureClass& c, Bytes& bytes, std::vector<ChunkNode>& chunks) {
+  OwnedTexture texture = Edited(c);
+  int open = 0;
+  return OwnBytes(*texture, bytes, open) == IO_OK && ChunkTree::Parse(bytes, 0, bytes.size(), chunks);
+}
+const char* const NO_SOUND_CHUNKS = "what the texture saves is no sound chunk stream (persistence.well_formed)";
+
 CheckResult RoundTrip(const CheckInput& input) {
   return EachTextureClass(input, [&input](const TextureClass& c) {
     CheckRandom random(input.seed);
@@ -159,13 +168,9 @@ CheckResult Truncated(const CheckInput& input) {
   return EachTextureClass(input, [&input](const TextureClass& c) {
     CheckRandom random(input.seed);
     const std::vector<ShadingContext> grid = ContextGrid(random, 4);
-    OwnedTexture texture = Edited(c);
     Bytes bytes;
-    int open = 0;
     std::vector<ChunkNode> chunks;
-    if (OwnBytes(*texture, bytes, open) != IO_OK || !ChunkTree::Parse(bytes, 0, bytes.size(), chunks)) {
-      return Skipped("what the texture saves is no sound chunk stream (persistence.well_formed)");
-    }
+    if (!SavedChunks(c, bytes, chunks)) return Skipped(NO_SOUND_CHUNKS);
     for (std::size_t end = 1; end < bytes.size(); ++end) {
       const CheckResult r = AfterLoad(c, std::span(bytes).first(end), grid, "cut after byte " + std::to_string(end));
       if (r.outcome != Outcome::PASS) return r;
@@ -191,13 +196,9 @@ CheckResult UnknownSkipped(const CheckInput& input) {
   return EachTextureClass(input, [&input](const TextureClass& c) {
     CheckRandom random(input.seed);
     const std::vector<ShadingContext> grid = ContextGrid(random, GRID);
-    OwnedTexture texture = Edited(c);
     Bytes bytes;
-    int open = 0;
     std::vector<ChunkNode> chunks;
-    if (OwnBytes(*texture, bytes, open) != IO_OK || !ChunkTree::Parse(bytes, 0, bytes.size(), chunks)) {
-      return Skipped("what the texture saves is no sound chunk stream (persistence.well_formed)");
-    }
+    if (!SavedChunks(c, bytes, chunks)) return Skipped(NO_SOUND_CHUNKS);
     OwnedTexture plain = c.New();
     LoadFrom(*plain, bytes);
     const std::vector<Sample> expected = EvaluateAll(*plain, 0, grid);
@@ -240,13 +241,9 @@ CheckResult Garbage(const CheckInput& input) {
   return EachTextureClass(input, [&input](const TextureClass& c) {
     CheckRandom random(input.seed);
     const std::vector<ShadingContext> grid = ContextGrid(random, 4);
-    OwnedTexture texture = Edited(c);
     Bytes bytes;
-    int open = 0;
     std::vector<ChunkNode> chunks;
-    if (OwnBytes(*texture, bytes, open) != IO_OK || !ChunkTree::Parse(bytes, 0, bytes.size(), chunks)) {
-      return Skipped("what the texture saves is no sound chunk stream (persistence.well_formed)");
-    }
+    if (!SavedChunks(c, bytes, chunks)) return Skipped(NO_SOUND_CHUNKS);
     for (int n = 1; n <= GARBAGE_STREAMS; ++n) {
       const Bytes stream = RandomContent(random, chunks.empty() ? std::vector<ChunkNode>{ChunkNode{}} : chunks,
                                          GARBAGE_STREAM_SIZE, 0);
