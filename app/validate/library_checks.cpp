@@ -73,7 +73,7 @@ CheckResult DescriptionValid(const CheckInput& input) {
       return Failed("expected at most " + std::to_string(MAX_DESCRIPTION) + " bytes; came " +
                     std::to_string(description.size()));
     }
-    if (standin::Printable(description) != description) {
+    if (!standin::IsPrintable(description)) {
       return Failed("expected printable text; came \"" + standin::Printable(description) + "\"");
     }
     return Passed();
