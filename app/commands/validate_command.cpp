@@ -45,6 +45,7 @@ void ValidateCommand::Define(CLI::App& app) {
   Bind(app, options::LEVEL, selection.level);
   Bind(app, options::SEED, seed);
   Bind(app, options::JOBS, selection.jobs);
+  Bind(app, options::TIMEOUT_FACTOR, timeoutFactor);
   Bind(app, options::WERROR, werror);
   Bind(app, options::JUNIT, junit);
   BindEach(app, options::ONLY, selection.only);
@@ -90,7 +91,7 @@ int ValidateCommand::Run() {
     if (!LoadPlugin(registry, "", place, error)) return Fail("validate", EXIT_USAGE, error);
     libraries.push_back(place.path);
   }
-  CheckInput input{libraries, 0};
+  CheckInput input{libraries, 0, timeoutFactor};
   if (seed >= 0) {
     input.seed = static_cast<std::uint64_t>(seed);
   } else {
@@ -106,8 +107,9 @@ int ValidateCommand::Run() {
   const bool child = selection.inProcess && PluginCall::RecordFromEnvironment();
   const lumatide_host::Check& loads = *CheckRegistry::Find("library.load.immediate");
   for (const std::string& path : child ? std::vector<std::string>{} : libraries) {
-    const CheckResult loaded = selection.inProcess ? loads.run({{path}, input.seed})
-                                                   : RunInChild(ThisProgram(), loads, {{path}, input.seed});
+    CheckInput one = input;
+    one.paths = {path};
+    const CheckResult loaded = selection.inProcess ? loads.run(one) : RunInChild(ThisProgram(), loads, one);
     if (loaded.outcome == Outcome::FAIL) {
       const std::string prefix = "did not load: ";
       const std::string& why = loaded.detail;

@@ -23,6 +23,7 @@ class ValidateCommand : public Command {
   std::string junit;
   CheckSelection selection;
   int seed = -1;  // none given
+  int timeoutFactor = 1;
   std::vector<std::string> skips;  // "ID=REASON"
 };
 

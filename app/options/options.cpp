@@ -474,6 +474,12 @@ const OptionDef<int> JOBS{
     WholeNumber(1, MAX_CHECK_JOBS),
     1};
 
+const OptionDef<int> TIMEOUT_FACTOR{
+    {"--timeout-factor", 0, "N", G::OUTPUT,
+     "give every check N times its timeout, and its slow mark with it: for a plug-in under a sanitizer or valgrind, or a busy machine"},
+    WholeNumber(1, MAX_TIMEOUT_FACTOR),
+    1};
+
 const FlagDef WERROR{{"--werror", 0, "", G::OUTPUT, "count a warning (a check that passed, but slowly) as a failure"}};
 
 const FlagDef REPORT_JSON{{"--json", 0, "", G::OUTPUT,

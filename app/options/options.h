@@ -29,6 +29,7 @@ constexpr int MAX_SAMPLE_SIDE = 4096;      // sample: pixels a side
 constexpr int MAX_SAMPLES = 8;             // sample: rays per side of a pixel
 constexpr int MAX_CHECK_LEVEL = 10;       // validate: the strictest level
 constexpr int MAX_CHECK_JOBS = 64;        // validate: checks run at once
+constexpr int MAX_TIMEOUT_FACTOR = 100;   // validate: times each check's own timeout
 constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // "from 0.001 to 100000": the values a coordinate generator's parameter takes, as options and
@@ -69,6 +70,7 @@ extern const FlagDef IN_PROCESS;
 extern const OptionDef<int> LEVEL;
 extern const OptionDef<int> SEED;
 extern const OptionDef<int> JOBS;
+extern const OptionDef<int> TIMEOUT_FACTOR;
 extern const FlagDef WERROR;
 extern const FlagDef REPORT_JSON;
 extern const OptionDef<std::string> JUNIT;

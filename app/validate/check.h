@@ -24,6 +24,9 @@ struct CheckResult {
 struct CheckInput {
   std::vector<std::string> paths;
   std::uint64_t seed = 1;
+  // Every check has this many times its own timeout: for a plug-in slowed by a sanitizer,
+  // valgrind or a busy machine.
+  int timeoutFactor = 1;
 };
 
 struct Check {
@@ -38,7 +41,9 @@ struct Check {
 // A check that passed after more than this share of its timeout is a WARN: a plug-in that slow
 // is near failing on a busier machine.
 constexpr double SLOW_SHARE = 0.5;
+// check's timeout in a run on input.
+int TimeoutSeconds(const Check& check, const CheckInput& input);
 // result, made a WARN when it is a PASS that took longer than SLOW_SHARE of check's timeout.
-CheckResult Timed(const Check& check, CheckResult result, double seconds);
+CheckResult Timed(const Check& check, const CheckInput& input, CheckResult result, double seconds);
 
 }  // namespace lumatide_host

@@ -4,6 +4,14 @@
 
 namespace lumatide_host {
 
+std::vector<std::string> ChildArguments(const std::string& program, const Check& check, const CheckInput& input) {
+  std::vector<std::string> args = {program, "validate", "--in-process", "--level", "10",
+                                   "--seed", std::to_string(input.seed), "--timeout-factor",
+                                   std::to_string(input.timeoutFactor), "--only", check.id};
+  args.insert(args.end(), input.paths.begin(), input.paths.end());
+  return args;
+}
+
 bool ReadReport(const std::string& text, const Check& check, CheckResult& result) {
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
@@ -55,9 +63,7 @@ namespace lumatide_host {
 std::string ThisProgram() { return "/proc/self/exe"; }
 
 CheckResult RunInChild(const std::string& program, const Check& check, const CheckInput& input) {
-  std::vector<std::string> args = {program, "validate", "--in-process", "--level", "10",
-                                   "--seed", std::to_string(input.seed), "--only", check.id};
-  args.insert(args.end(), input.paths.begin(), input.paths.end());
+  std::vector<std::string> args = ChildArguments(program, check, input);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -102,7 +108,7 @@ CheckResult RunInChild(const std::string& program, const Check& check, const Che
     return {Outcome::CRASH, std::string("no child process: ") + std::strerror(failed)};
   }
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(check.timeoutSeconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeoutSeconds(check, input));
   std::string text;
   bool timedOut = false;
   for (;;) {
@@ -143,7 +149,7 @@ CheckResult RunInChild(const std::string& program, const Check& check, const Che
   const std::string call = PluginCall::Read(page, pageFd);
   const std::string in = call.empty() ? "" : " in " + call;
   if (timedOut) {
-    return {Outcome::TIMEOUT, "no result within " + std::to_string(check.timeoutSeconds) + " s" +
+    return {Outcome::TIMEOUT, "no result within " + std::to_string(TimeoutSeconds(check, input)) + " s" +
                                   (call.empty() ? "" : ", still" + in)};
   }
   CheckResult result;

@@ -16,6 +16,8 @@ CheckResult RunInChild(const std::string& program, const Check& check, const Che
 // The path that runs this program again.
 std::string ThisProgram();
 
+// The command line of check's child in program: its arguments, then input's libraries.
+std::vector<std::string> ChildArguments(const std::string& program, const Check& check, const CheckInput& input);
 // The result of check in the text a child printed, from its report line; false when there is none.
 bool ReadReport(const std::string& text, const Check& check, CheckResult& result);
 // ": \"the first line\"" of text, for a child that ended without a report; "" for none.

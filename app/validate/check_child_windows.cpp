@@ -51,13 +51,9 @@ std::string ThisProgram() {
 }
 
 CheckResult RunInChild(const std::string& program, const Check& check, const CheckInput& input) {
-  std::string line = Quoted(program);
-  for (const std::string& a : {std::string("validate"), std::string("--in-process"), std::string("--level"),
-                               std::string("10"), std::string("--seed"), std::to_string(input.seed),
-                               std::string("--only"), std::string(check.id)}) {
-    line += " " + Quoted(a);
-  }
-  for (const std::string& path : input.paths) line += " " + Quoted(path);
+  const std::vector<std::string> args = ChildArguments(program, check, input);
+  std::string line = Quoted(args[0]);
+  for (std::size_t i = 1; i < args.size(); ++i) line += " " + Quoted(args[i]);
 
   Closer read, job, process;
   void* page = nullptr;
@@ -116,7 +112,7 @@ CheckResult RunInChild(const std::string& program, const Check& check, const Che
     DWORD got = 0;
     while (ReadFile(read.handle, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
   });
-  const DWORD waited = WaitForSingleObject(process.handle, static_cast<DWORD>(check.timeoutSeconds) * 1000);
+  const DWORD waited = WaitForSingleObject(process.handle, static_cast<DWORD>(TimeoutSeconds(check, input)) * 1000);
   const bool timedOut = waited == WAIT_TIMEOUT;
   if (job.handle) TerminateJobObject(job.handle, 1);  // the child, if it still runs, and what it started
   if (timedOut && !job.handle) TerminateProcess(process.handle, 1);
@@ -127,7 +123,7 @@ CheckResult RunInChild(const std::string& program, const Check& check, const Che
   const std::string call = PluginCall::Read(page, pageHandle);
   const std::string in = call.empty() ? "" : " in " + call;
   if (timedOut) {
-    return {Outcome::TIMEOUT, "no result within " + std::to_string(check.timeoutSeconds) + " s" + (call.empty() ? "" : ", still" + in)};
+    return {Outcome::TIMEOUT, "no result within " + std::to_string(TimeoutSeconds(check, input)) + " s" + (call.empty() ? "" : ", still" + in)};
   }
   CheckResult result;
   if (ReadReport(text, check, result)) return result;

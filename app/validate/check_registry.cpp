@@ -26,10 +26,13 @@ const char* OutcomeName(Outcome outcome) {
   return "?";
 }
 
-CheckResult Timed(const Check& check, CheckResult result, double seconds) {
-  if (result.outcome != Outcome::PASS || seconds <= SLOW_SHARE * check.timeoutSeconds) return result;
+int TimeoutSeconds(const Check& check, const CheckInput& input) { return check.timeoutSeconds * input.timeoutFactor; }
+
+CheckResult Timed(const Check& check, const CheckInput& input, CheckResult result, double seconds) {
+  const int timeout = TimeoutSeconds(check, input);
+  if (result.outcome != Outcome::PASS || seconds <= SLOW_SHARE * timeout) return result;
   char text[96];
-  std::snprintf(text, sizeof text, "passed, but took %.1f s of its %d s", seconds, check.timeoutSeconds);
+  std::snprintf(text, sizeof text, "passed, but took %.1f s of its %d s", seconds, timeout);
   return {Outcome::WARN, text};
 }
 

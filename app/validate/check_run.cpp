@@ -32,7 +32,7 @@ CheckLine RunOne(const Check& c, const CheckInput& input, const CheckSelection& 
   const auto start = std::chrono::steady_clock::now();
   line.result = selection.inProcess ? c.run(input) : RunInChild(ThisProgram(), c, input);
   line.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  line.result = Timed(c, line.result, line.seconds);
+  line.result = Timed(c, input, line.result, line.seconds);
   return line;
 }
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "host/winapi.h"
 #include "support/temp_folder.h"
+#include "support/validate_args.h"
 #include "tests/windows/plugin_dll.h"
 
 namespace {
@@ -14,10 +15,12 @@ struct ValidateRun {
   std::string out;
 };
 
-// lumatide-host.exe from the test program's folder with arguments, its output kept in folder.
+// lumatide-host.exe validate from the test program's folder with arguments and the tests'
+// timeout factor, its output kept in folder.
 ValidateRun RunValidate(const TempFolder& folder, const std::string& arguments) {
   const std::string dll = PluginDllPath();
-  std::string line = "\"" + dll.substr(0, dll.find_last_of("\\/") + 1) + "lumatide-host.exe\" validate " + arguments;
+  std::string line = "\"" + dll.substr(0, dll.find_last_of("\\/") + 1) + "lumatide-host.exe\" validate --timeout-factor " +
+                     std::to_string(TEST_TIMEOUT_FACTOR) + " " + arguments;
   const std::string outPath = (folder / "out.txt").string();
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,

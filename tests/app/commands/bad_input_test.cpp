@@ -213,6 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "--skip: no check \"library.nothing\""},
         BadInput{"validate_level_0", {"validate", "--level", "0"}, 2, "--level: expected a whole number from 1 to 10"},
         BadInput{"validate_level_11", {"validate", "--level", "11"}, 2, "--level: expected a whole number from 1 to 10"},
+        BadInput{"validate_timeout_factor_0", {"validate", "--timeout-factor", "0"}, 2,
+                 "--timeout-factor: expected a whole number from 1 to 100"},
         BadInput{"pattern_missing_folder", {"animate", "--frames", "1..2", "--out", "no/f_%d.png"}, 1,
                  "no folder 'no'"},
         BadInput{"pattern_missing_folder_of_a_later_frame",

@@ -7,6 +7,7 @@
 
 #include "support/child_process.h"
 #include "support/temp_folder.h"
+#include "support/validate_args.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,7 @@ std::string Result(const std::string& out) {
 
 TEST(PluginKit, TheExampleBuiltHerePassesAtTheStrictestLevel) {
   TempFolder work;
-  const ProcessRun run = RunHost({"validate", "--level", "10", LUMATIDE_EXAMPLE_PLUGIN}, work.Path());
+  const ProcessRun run = RunHost(ValidateArgs({"--level", "10", LUMATIDE_EXAMPLE_PLUGIN}), work.Path());
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(Result(run.out).rfind("RESULT: PASS (", 0), 0u) << run.out;
 }
@@ -54,7 +55,9 @@ TEST(PluginKit, TheExampleBuildsOutsideAgainstAnInstalledPrefix) {
                           "other commands take\n  class \"Gradient\"\n"),
             std::string::npos)
       << info.out;
-  const ProcessRun validate = RunProgram({host, "validate", "--level", "10", plugin}, work.Path());
+  std::vector<std::string> validateArgs = ValidateArgs({"--level", "10", plugin});
+  validateArgs.insert(validateArgs.begin(), host);
+  const ProcessRun validate = RunProgram(validateArgs, work.Path());
   EXPECT_EQ(validate.status, 0) << validate.out;
   EXPECT_EQ(Result(validate.out).rfind("RESULT: PASS (", 0), 0u) << validate.out;
 }

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "support/broken_plugins.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
+#include "support/validate_args.h"
 
 using namespace lumatide_host;
 
@@ -40,7 +42,7 @@ std::size_t TakenAt(int level) {
 TEST(ValidateCommand, ThePluginPassesEveryCheckAtTheStrictestLevelUnderTwoSeeds) {
   TempFolder folder;
   for (const char* seed : {"1", "2027"}) {
-    const ProcessRun run = RunHost({"validate", "--level", "10", "--seed", seed}, folder.Path());
+    const ProcessRun run = RunHost(ValidateArgs({"--level", "10", "--seed", seed}), folder.Path());
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> lines = Lines(run.out);
@@ -58,7 +60,7 @@ TEST(ValidateCommand, ThePluginPassesEveryCheckAtTheStrictestLevelUnderTwoSeeds)
 
 TEST(ValidateCommand, AFailureSaysWhatWasExpectedAndWhatCame) {
   TempFolder folder;
-  const ProcessRun run = RunHost({"validate", BrokenPlugin("nameless")}, folder.Path());
+  const ProcessRun run = RunHost(ValidateArgs({BrokenPlugin("nameless")}), folder.Path());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("\nFAIL  class.fields.valid: class 0: expected a name; came \"\"\n"),
             std::string::npos)
@@ -73,7 +75,7 @@ TEST(ValidateCommand, AFailureSaysWhatWasExpectedAndWhatCame) {
 TEST(ValidateCommand, ACrashIsTheOutcomeOfItsCheckAlone) {
   TempFolder folder;
   for (const char* fixture : {"description_crashes", "count_exits"}) {
-    const ProcessRun run = RunHost({"validate", "--level", "10", BrokenPlugin(fixture)}, folder.Path());
+    const ProcessRun run = RunHost(ValidateArgs({"--level", "10", BrokenPlugin(fixture)}), folder.Path());
     EXPECT_EQ(run.status, 1) << fixture;
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), CheckRegistry::All().size() + 3) << run.out;
@@ -83,11 +85,11 @@ TEST(ValidateCommand, ACrashIsTheOutcomeOfItsCheckAlone) {
     }
     EXPECT_EQ(lines.back().rfind("RESULT: FAIL (0 failed, ", 0), 0u) << run.out;
   }
-  const ProcessRun crash = RunHost({"validate", BrokenPlugin("description_crashes")}, folder.Path());
+  const ProcessRun crash = RunHost(ValidateArgs({BrokenPlugin("description_crashes")}), folder.Path());
   EXPECT_NE(crash.out.find("\nCRASH  library.description.valid: crashed in LibDescription (signal 6, Aborted)\n"),
             std::string::npos)
       << crash.out;
-  const ProcessRun exits = RunHost({"validate", BrokenPlugin("count_exits")}, folder.Path());
+  const ProcessRun exits = RunHost(ValidateArgs({BrokenPlugin("count_exits")}), folder.Path());
   EXPECT_NE(exits.out.find("\nCRASH  library.classes.count: the process exited with status 0 in LibNumberClasses before its result\n"),
             std::string::npos)
       << exits.out;
@@ -98,15 +100,15 @@ TEST(ValidateCommand, LevelAndOnlyChooseTheChecks) {
   TempFolder folder;
   int levelOne = 0;
   for (const Check& c : CheckRegistry::All()) levelOne += c.level == 1;
-  const ProcessRun low = RunHost({"validate", "--level", "1"}, folder.Path());
+  const ProcessRun low = RunHost(ValidateArgs({"--level", "1"}), folder.Path());
   EXPECT_EQ(low.status, 0);
   const std::vector<std::string> lines = Lines(low.out);
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(levelOne) + 3) << low.out;
   EXPECT_EQ(lines[lines.size() - 3], "level: 1 (" + std::to_string(CheckRegistry::All().size() - levelOne) +
                                          " checks above it not taken)");
 
-  const ProcessRun one = RunHost({"validate", "--only", "class.fields.valid", "--only", "library.reload",
-                                  BrokenPlugin("nameless")},
+  const ProcessRun one = RunHost(ValidateArgs({"--only", "class.fields.valid", "--only", "library.reload",
+                                  BrokenPlugin("nameless")}),
                                  folder.Path());
   EXPECT_EQ(one.status, 1);
   const std::vector<std::string> taken = Lines(one.out);
@@ -119,7 +121,7 @@ TEST(ValidateCommand, LevelAndOnlyChooseTheChecks) {
 // fixture fails then fails no more.
 TEST(ValidateCommand, ASkippedCheckSaysWhy) {
   TempFolder folder;
-  const ProcessRun run = RunHost({"validate", "--skip", "class.fields.valid=names come later", BrokenPlugin("nameless")},
+  const ProcessRun run = RunHost(ValidateArgs({"--skip", "class.fields.valid=names come later", BrokenPlugin("nameless")}),
                                  folder.Path());
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("\nSKIP  class.fields.valid: names come later\n"), std::string::npos) << run.out;
@@ -156,35 +158,37 @@ std::vector<int> ChildrenRunning(int parent, const std::string& check) {
 }
 
 // A check that hangs ends with the validator, even when a signal ends the validator: no plug-in
-// is left running behind it.
+// is left running behind it. The waits are bounds for a busy machine, not timings: the check
+// hangs for its whole (test) timeout, and each wait ends as soon as what it waits for is seen.
 TEST(ValidateCommand, ASignalToTheValidatorLeavesNoCheckRunning) {
   TempFolder folder;
   const std::string check = "library.classes.out_of_range";
-  ChildProcess validator(HostArgs({"validate", "--only", check, BrokenPlugin("hangs_on_huge_index")}), folder.Path());
+  ChildProcess validator(HostArgs(ValidateArgs({"--only", check, BrokenPlugin("hangs_on_huge_index")})), folder.Path());
   std::vector<int> children;
-  for (int i = 0; i < 500 && (children = ChildrenRunning(validator.Pid(), check)).empty(); ++i) usleep(10000);
-  ASSERT_EQ(children.size(), 1u);  // the check's child, hanging
+  for (int i = 0; i < 6000 && (children = ChildrenRunning(validator.Pid(), check)).empty(); ++i) usleep(10000);
+  ASSERT_EQ(children.size(), 1u) << "the check's child, hanging, within 60 s";
   validator.Signal(SIGTERM);
-  EXPECT_EQ(validator.Wait().signal, SIGTERM);
-  for (int i = 0; i < 500 && RunsCheck(children[0], check); ++i) usleep(10000);
-  EXPECT_FALSE(RunsCheck(children[0], check)) << "process " << children[0] << " still runs the check";
+  const ProcessRun ended = validator.Wait();
+  EXPECT_EQ(ended.signal, SIGTERM) << "status " << ended.status << "\n" << ended.out << ended.err;
+  for (int i = 0; i < 6000 && RunsCheck(children[0], check); ++i) usleep(10000);
+  EXPECT_FALSE(RunsCheck(children[0], check)) << "process " << children[0] << " still runs the check after 60 s";
 }
 
 // Every random choice comes from the seed the run prints: given again, it gives the same run,
 // to the last digit of every failure.
 TEST(ValidateCommand, TheSeedIsPrintedAndRepeatsTheRun) {
   TempFolder folder;
-  const ProcessRun drawn = RunHost({"validate", "--only", "evaluation.finite", BrokenPlugin("nan_from_some_contexts")}, folder.Path());
+  const ProcessRun drawn = RunHost(ValidateArgs({"--only", "evaluation.finite", BrokenPlugin("nan_from_some_contexts")}), folder.Path());
   EXPECT_EQ(drawn.status, 1);
   const std::vector<std::string> lines = Lines(drawn.out);
   ASSERT_EQ(lines.size(), 4u) << drawn.out;
   ASSERT_EQ(lines[2].rfind("seed: ", 0), 0u) << drawn.out;
   const std::string seed = lines[2].substr(6);
-  const ProcessRun again = RunHost({"validate", "--seed", seed, "--only", "evaluation.finite",
-                                    BrokenPlugin("nan_from_some_contexts")}, folder.Path());
+  const ProcessRun again = RunHost(ValidateArgs({"--seed", seed, "--only", "evaluation.finite",
+                                    BrokenPlugin("nan_from_some_contexts")}), folder.Path());
   EXPECT_EQ(again.out, drawn.out);
-  const ProcessRun other = RunHost({"validate", "--seed", std::to_string((std::stoll(seed) + 1) % 1000), "--only",
-                                    "evaluation.finite", BrokenPlugin("nan_from_some_contexts")}, folder.Path());
+  const ProcessRun other = RunHost(ValidateArgs({"--seed", std::to_string((std::stoll(seed) + 1) % 1000), "--only",
+                                    "evaluation.finite", BrokenPlugin("nan_from_some_contexts")}), folder.Path());
   EXPECT_NE(Lines(other.out)[0], lines[0]) << "another seed, other contexts";
 }
 
@@ -195,7 +199,7 @@ void Keep(const TempFolder& folder, const std::string& name, const std::string& 
 // --json says what the text says, by the schema in docs/; so does --list --json.
 TEST(ValidateCommand, JsonFollowsItsSchemaAndSaysWhatTheTextSays) {
   TempFolder folder;
-  const std::vector<std::string> args = {"validate", "--level", "10", "--seed", "5", BrokenPlugin("nameless")};
+  const std::vector<std::string> args = ValidateArgs({"--level", "10", "--seed", "5", BrokenPlugin("nameless")});
   const ProcessRun text = RunHost(args, folder.Path());
   std::vector<std::string> withJson = args;
   withJson.push_back("--json");
@@ -217,7 +221,7 @@ TEST(ValidateCommand, JsonFollowsItsSchemaAndSaysWhatTheTextSays) {
                             c["id"].get<std::string>() + (detail.empty() ? "" : ": " + detail));
   }
 
-  const ProcessRun list = RunHost({"validate", "--list", "--json"}, folder.Path());
+  const ProcessRun list = RunHost(ValidateArgs({"--list", "--json"}), folder.Path());
   EXPECT_EQ(list.status, 0);
   Keep(folder, "list.json", list.out);
   EXPECT_EQ(SchemaErrors(folder, VALIDATE_JSON_SCHEMA, "list.json"), "") << list.out;
@@ -232,7 +236,7 @@ TEST(ValidateCommand, JsonFollowsItsSchemaAndSaysWhatTheTextSays) {
 // --junit writes a file a CI system reads: a test case a check, the failure with its text.
 TEST(ValidateCommand, JunitFileHasACaseForEveryCheckTaken) {
   TempFolder folder;
-  const ProcessRun run = RunHost({"validate", "--junit", "validate.xml", BrokenPlugin("nameless")}, folder.Path());
+  const ProcessRun run = RunHost(ValidateArgs({"--junit", "validate.xml", BrokenPlugin("nameless")}), folder.Path());
   EXPECT_EQ(run.status, 1) << run.err;
   std::ifstream in(folder / "validate.xml", std::ios::binary);
   const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -248,38 +252,48 @@ TEST(ValidateCommand, JunitFileHasACaseForEveryCheckTaken) {
   EXPECT_EQ(parse.status, 0) << parse.err;
 }
 
-// A check that passes slowly warns; --werror makes that a failure.
+// A check that passes slowly warns; --werror makes that a failure; with twice its timeout it is
+// slow no more. The fixture is slow for the check's own timeout (4 s): over 2 s, well under 4.
 TEST(ValidateCommand, ASlowCheckWarnsAndWerrorFailsIt) {
   TempFolder folder;
+  const std::vector<std::string> slow = {"validate", "--only", "library.description.stable",
+                                         BrokenPlugin("slow_description")};
   for (const bool werror : {false, true}) {
-    std::vector<std::string> args = {"validate", "--only", "library.description.stable", BrokenPlugin("slow_description")};
+    std::vector<std::string> args = slow;
     if (werror) args.push_back("--werror");
     const ProcessRun run = RunHost(args, folder.Path());
     EXPECT_EQ(run.status, werror ? 1 : 0) << run.out;
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 4u) << run.out;
-    EXPECT_EQ(lines[0].rfind("WARN  library.description.stable: passed, but took 2.", 0), 0u) << run.out;
+    const std::string end = " of its 4 s";
+    EXPECT_EQ(lines[0].rfind("WARN  library.description.stable: passed, but took ", 0), 0u) << run.out;
+    EXPECT_EQ(lines[0].substr(lines[0].size() - std::min(lines[0].size(), end.size())), end) << run.out;
     EXPECT_EQ(lines[3], werror ? "RESULT: FAIL (0 failed, 0 crashed, 0 timed out, 0 passed, 0 skipped, 1 warned)"
                                : "RESULT: PASS (0 passed, 0 skipped, 1 warned)");
   }
+  std::vector<std::string> longer = slow;
+  longer.insert(longer.begin() + 1, {"--timeout-factor", "2", "--werror"});
+  const ProcessRun run = RunHost(longer, folder.Path());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(Lines(run.out)[0], "PASS  library.description.stable") << run.out;
 }
 
 // Checks run at once give the report of checks run one by one, line for line.
 TEST(ValidateCommand, JobsAtOnceGiveTheSameReport) {
   TempFolder folder;
   const std::string plugin = BrokenPlugin("nan_from_some_contexts");
-  const ProcessRun one = RunHost({"validate", "--level", "10", "--seed", "9", plugin}, folder.Path());
-  const ProcessRun six = RunHost({"validate", "--level", "10", "--seed", "9", "-j", "6", plugin}, folder.Path());
+  const ProcessRun one = RunHost(ValidateArgs({"--level", "10", "--seed", "9", plugin}), folder.Path());
+  const ProcessRun six = RunHost(ValidateArgs({"--level", "10", "--seed", "9", "-j", "6", plugin}), folder.Path());
   EXPECT_EQ(one.status, 1);
   EXPECT_EQ(six.status, 1);
   EXPECT_EQ(six.out, one.out);
-  EXPECT_EQ(RunHost({"validate", "--in-process", "-j", "2"}, folder.Path()).status, 2);
+  EXPECT_EQ(RunHost(ValidateArgs({"--in-process", "-j", "2"}), folder.Path()).status, 2);
 }
 
 // A library that crashes in whatever call is made still gets a full report.
 TEST(ValidateCommand, ALibraryThatCrashesInEveryCallGetsAFullReport) {
   TempFolder folder;
-  const ProcessRun run = RunHost({"validate", "--level", "10", BrokenPlugin("crashes_in_every_call")}, folder.Path());
+  const ProcessRun run = RunHost(ValidateArgs({"--level", "10", BrokenPlugin("crashes_in_every_call")}), folder.Path());
   EXPECT_EQ(run.status, 1) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), CheckRegistry::All().size() + 3) << run.out;
@@ -294,7 +308,7 @@ TEST(ValidateCommand, ALibraryThatCrashesInEveryCallGetsAFullReport) {
 
 TEST(ValidateCommand, ListShowsEveryCheckWithItsLevel) {
   TempFolder folder;
-  const ProcessRun run = RunHost({"validate", "--list"}, folder.Path());
+  const ProcessRun run = RunHost(ValidateArgs({"--list"}), folder.Path());
   EXPECT_EQ(run.status, 0);
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), CheckRegistry::All().size() + 1) << run.out;

@@ -14,6 +14,7 @@
 #include "app/validate/check_registry.h"
 #include "support/broken_plugins.h"
 #include "support/case_name.h"
+#include "support/validate_args.h"
 
 using namespace lumatide_host;
 
@@ -36,12 +37,14 @@ void PrintTo(const Defect& d, std::ostream* os) { *os << d.name; }
 
 // The checks that do not pass on the library at path, each run in a child as validate runs it,
 // with their outcome; and what each said. validate refuses a library that does not load before
-// any child: loads names one whose checks run here.
+// any child: loads names one whose checks run here. Each check has the tests' timeout but timed,
+// which has its own.
 std::map<std::string, Outcome> NotPassing(const std::string& path, std::string& said, bool loads = true,
-                                          std::map<std::string, std::string>* details = nullptr) {
+                                          std::map<std::string, std::string>* details = nullptr,
+                                          const std::string& timed = "") {
   std::map<std::string, Outcome> ids;
   for (const Check& c : CheckRegistry::All()) {
-    const CheckInput input{{path}, SEED};
+    const CheckInput input{{path}, SEED, c.id == timed ? 1 : TEST_TIMEOUT_FACTOR};
     const CheckResult result = loads ? RunInChild(LUMATIDE_HOST_PATH, c, input) : c.run(input);
     if (result.outcome != Outcome::PASS) {
       ids[c.id] = result.outcome;
@@ -72,7 +75,7 @@ const std::vector<Defect> DEFECTS = {
     {"hangs_on_huge_index", "library.classes.out_of_range", Outcome::TIMEOUT, {}, false,
      "no result within 10 s, still in LibClassDesc"},
     {"version_rejected", "library.version.accepted"},
-    {"slow_description", "library.description.stable", Outcome::WARN, {}, false, "passed, but took 2."},
+    {"slow_description", "library.description.stable", Outcome::WARN, {}, false, "passed, but took "},
     {"leaks_object", "lifetime.create_delete", Outcome::FAIL, {"lifetime.memory"}},
     {"shared_state", "lifetime.instances.independent"},
     {"leaks_memory", "lifetime.memory"},
@@ -117,7 +120,9 @@ TEST_P(DefectTest, FailsItsCheckAndNoOther) {
   const Defect& d = GetParam();
   std::string said;
   std::map<std::string, std::string> details;
-  const std::map<std::string, Outcome> failing = NotPassing(BrokenPlugin(d.name), said, !d.failsEvery, &details);
+  const bool timed = d.outcome == Outcome::TIMEOUT || d.outcome == Outcome::WARN;
+  const std::map<std::string, Outcome> failing =
+      NotPassing(BrokenPlugin(d.name), said, !d.failsEvery, &details, timed ? d.caughtBy : "");
   ASSERT_EQ(failing.count(d.caughtBy), 1u) << said;
   EXPECT_EQ(failing.at(d.caughtBy), d.outcome) << said;
   EXPECT_NE(details[d.caughtBy].find(d.detail), std::string::npos) << said;
