@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <span>
 
 #include "host/reference.h"
 
@@ -16,14 +17,18 @@ RefResult ReferenceTarget::NotifyDependents(Interval changeInterval, PartID part
                                             int propagate, ReferenceTarget* sender) {
   ReferenceTarget* from = sender ? sender : this;
   // A dependent may change the list while it handles the message: work from a copy, once
-  // per dependent, skipping any that left meanwhile.
-  std::vector<ReferenceMaker*> receivers;
+  // per dependent, skipping any that left meanwhile. A target has few dependents, and a
+  // message goes out on every change: the copy of a few is kept on the stack.
+  constexpr std::size_t FEW = 8;
+  ReferenceMaker* few[FEW];
+  std::vector<ReferenceMaker*> many;
+  if (dependents.size() > FEW) many.resize(dependents.size());
+  ReferenceMaker** const first = many.empty() ? few : many.data();
+  ReferenceMaker** last = first;
   for (ReferenceMaker* maker : dependents) {
-    if (std::find(receivers.begin(), receivers.end(), maker) == receivers.end()) {
-      receivers.push_back(maker);
-    }
+    if (std::find(first, last, maker) == last) *last++ = maker;
   }
-  for (ReferenceMaker* maker : receivers) {
+  for (ReferenceMaker* maker : std::span(first, last)) {
     if (std::find(dependents.begin(), dependents.end(), maker) == dependents.end()) continue;
     if (classFilter != NOTIFY_ALL_CLASSES && maker->SuperClassCode() != classFilter) continue;
     PartID part = partId;
