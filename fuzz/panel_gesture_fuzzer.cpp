@@ -158,13 +158,22 @@ class Session {
     FindControls();
     return *swatches[i];
   }
+  const ParamBlock& TheBlock() const { return dynamic_cast<ParamBlock&>(*texture->paramBlock); }
   Params Block() const {
     Params p;
-    auto& block = dynamic_cast<ParamBlock&>(*texture->paramBlock);
+    const ParamBlock& block = TheBlock();
     for (int i = 0; i < PARAM_COUNT; ++i) p[i] = block.ParamAt(i);
     return p;
   }
-  std::size_t Entries() const { return UndoStack::Instance().EntryNames().size(); }
+  // Compared where it lies: a copy of the block for every step is most of a step's work.
+  bool BlockIs(const Params& p) const {
+    const ParamBlock& block = TheBlock();
+    for (int i = 0; i < PARAM_COUNT; ++i) {
+      if (!(block.ParamAt(i) == p[i])) return false;
+    }
+    return true;
+  }
+  std::size_t Entries() const { return UndoStack::Instance().EntryCount(); }
 
   // Gestures go through the editor's one entry point, as the user's do.
   void Spin(int i, const PanelGesture& g) { MakeGesture(Page(), SPINNER_IDS[i], g); }
@@ -191,7 +200,7 @@ class Session {
       undone.clear();
       done.push_back({UndoStack::Instance().EntryNames().back(), lastKnown, Block()});
       lastKnown = Block();
-    } else if (UndoStack::Instance().OpenHolds() == 0 && Block() != lastKnown) {
+    } else if (UndoStack::Instance().OpenHolds() == 0 && !BlockIs(lastKnown)) {
       Require(!undoable, "every change but Swap and a dropped color is undoable");
       Forget();
       lastKnown = Block();
@@ -208,7 +217,7 @@ class Session {
   // The block as the gesture's last complete change (or its start) left it: where a cancel
   // must bring it back.
   void ExpectCancelled(const Params& expected) {
-    Require(Block() == expected,
+    Require(BlockIs(expected),
             "a cancelled gesture leaves the block as its last complete "
             "change left it");
   }
@@ -312,14 +321,14 @@ class Session {
     const std::optional<std::string> name = UndoStack::Instance().Undo();
     if (done.empty()) {
       Require(!name, "undo with nothing to undo does nothing");
-      Require(Block() == before, "undo with nothing to undo changes nothing");
+      Require(BlockIs(before), "undo with nothing to undo changes nothing");
       return;
     }
     Entry entry = done.back();
     done.pop_back();
     Require(name && *name == entry.name, "undo undoes the newest entry");
     if (entry.before) {
-      Require(Block() == *entry.before, "undo restores the state it recorded");
+      Require(BlockIs(*entry.before), "undo restores the state it recorded");
     } else {
       Forget();  // undone across a change undo cannot restore: a state no entry recorded
     }
@@ -332,14 +341,14 @@ class Session {
     const std::optional<std::string> name = UndoStack::Instance().Redo();
     if (undone.empty()) {
       Require(!name, "redo with nothing to redo does nothing");
-      Require(Block() == before, "redo with nothing to redo changes nothing");
+      Require(BlockIs(before), "redo with nothing to redo changes nothing");
       return;
     }
     Entry entry = undone.back();
     undone.pop_back();
     Require(name && *name == entry.name, "redo redoes the entry undone last");
     if (entry.after) {
-      Require(Block() == *entry.after, "redo restores the state after its entry");
+      Require(BlockIs(*entry.after), "redo restores the state after its entry");
     } else {
       Forget();
     }
@@ -365,9 +374,9 @@ class Session {
   }
 
   void CheckShown() {
-    const Params block = Block();
+    const ParamBlock& block = TheBlock();
     for (int i = 0; i < 4; ++i) {
-      const ParamBlock::Param& p = block[SPINNER_PARAMS[i]];
+      const ParamBlock::Param& p = block.ParamAt(SPINNER_PARAMS[i]);
       const float minimum = Spinner(i).Minimum(), maximum = Spinner(i).Maximum();
       auto within = [&](float v) { return v >= minimum && v <= maximum; };
       Require(within(p.constant[0]), "a value is within its limits");
@@ -377,8 +386,8 @@ class Session {
       auto within = [](const ParamBlock::Value& v) {
         return v[0] >= 0 && v[0] <= 1 && v[1] >= 0 && v[1] <= 1 && v[2] >= 0 && v[2] <= 1;
       };
-      Require(within(block[i].constant), "a color is within its limits");
-      for (const auto& key : block[i].keys)
+      Require(within(block.ParamAt(i).constant), "a color is within its limits");
+      for (const auto& key : block.ParamAt(i).keys)
         Require(within(key.value), "a key color is within its limits");
     }
     Interval valid = FOREVER;

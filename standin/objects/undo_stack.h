@@ -40,8 +40,9 @@ class HOST_API UndoStack {
   std::optional<std::string> Undo();
   // Redoes the newest undone entry; a new entry drops what was undone.
   std::optional<std::string> Redo();
-  // The entries that can be undone, oldest first.
+  // The entries that can be undone, oldest first; and how many there are.
   std::vector<std::string> EntryNames() const;
+  std::size_t EntryCount() const { return done.size(); }
   // The entries that can be redone, the next one to redo first.
   std::vector<std::string> RedoNames() const;
   // Drops every entry, undone ones too; open holds stay.
