@@ -139,11 +139,11 @@ void Write(const Chunk& c, Bytes& out) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(length >> (8 * i));
 }
 
-Bytes Write(const Tree& t) {
-  Bytes out = t.header;
+// Into out, which keeps its room from one input to the next.
+void Write(const Tree& t, Bytes& out) {
+  out.assign(t.header.begin(), t.header.end());
   for (const Chunk& c : t.chunks) Write(c, out);
   out.insert(out.end(), t.tail.begin(), t.tail.end());
-  return out;
 }
 
 // Every list of chunks in the tree, the top level first; and every chunk with its list.
@@ -153,14 +153,27 @@ struct Place {
   Chunk& Get() const { return (*list)[index]; }
 };
 
-void Collect(std::vector<Chunk>& list, std::vector<std::vector<Chunk>*>& lists,
-             std::vector<Place>& places) {
-  lists.push_back(&list);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    places.push_back({&list, i});
-    if (list[i].container) Collect(list[i].children, lists, places);
+struct Places {
+  std::vector<std::vector<Chunk>*> lists;
+  std::vector<Place> places;
+
+  // Made anew for a tree; the vectors keep their room from one input to the next, so that
+  // taking stock of a tree allocates nothing once the trees stop growing.
+  void Of(Tree& t) {
+    lists.clear();
+    places.clear();
+    Collect(t.chunks);
   }
-}
+
+ private:
+  void Collect(std::vector<Chunk>& list) {
+    lists.push_back(&list);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      places.push_back({&list, i});
+      if (list[i].container) Collect(list[i].children);
+    }
+  }
+};
 
 template <typename T>
 T& Pick(std::vector<T>& items, Random& random) {
@@ -184,12 +197,13 @@ Bytes ClassBytes(SClass_ID superClass, Class_ID id) {
   return b;
 }
 
-std::vector<Bytes> KnownClasses() {
-  return {ClassBytes(TEXMAP_CLASS_CODE, LUMATIDE_CLASS_ID),
-          ClassBytes(TEXMAP_CLASS_CODE, CHECKER_MAP_CLASS_ID),
-          ClassBytes(TEXMAP_CLASS_CODE, SOLID_MAP_CLASS_ID),
-          ClassBytes(UVGEN_CLASS_CODE, STD_UVGEN_CLASS_ID),
-          ClassBytes(PARAMBLOCK_CLASS_CODE, PARAM_BLOCK_CLASS_ID)};
+std::vector<Bytes>& KnownClasses() {
+  static std::vector<Bytes> known = {ClassBytes(TEXMAP_CLASS_CODE, LUMATIDE_CLASS_ID),
+                                     ClassBytes(TEXMAP_CLASS_CODE, CHECKER_MAP_CLASS_ID),
+                                     ClassBytes(TEXMAP_CLASS_CODE, SOLID_MAP_CLASS_ID),
+                                     ClassBytes(UVGEN_CLASS_CODE, STD_UVGEN_CLASS_ID),
+                                     ClassBytes(PARAMBLOCK_CLASS_CODE, PARAM_BLOCK_CLASS_ID)};
+  return known;
 }
 
 // The objects of the first object list, for edits that keep to the graph.
@@ -209,10 +223,10 @@ Chunk* Part(Chunk& object, std::uint16_t id) {
 }
 
 // One change to the tree; false when it found nothing to change.
-bool Mutate(Tree& t, Random& random) {
-  std::vector<std::vector<Chunk>*> lists;
-  std::vector<Place> places;
-  Collect(t.chunks, lists, places);
+bool Mutate(Tree& t, Places& index, Random& random) {
+  index.Of(t);
+  std::vector<std::vector<Chunk>*>& lists = index.lists;
+  std::vector<Place>& places = index.places;
   std::vector<Chunk>* objects = ObjectList(t);
   const auto objectCount = static_cast<std::uint32_t>(objects ? objects->size() : 0);
   switch (Below(12, random)) {
@@ -234,9 +248,7 @@ bool Mutate(Tree& t, Random& random) {
       const Place p = Pick(places, random);
       Chunk moved = std::move(p.Get());
       p.list->erase(p.list->begin() + static_cast<std::ptrdiff_t>(p.index));
-      lists.clear();
-      places.clear();
-      Collect(t.chunks, lists, places);
+      index.Of(t);
       std::vector<Chunk>* to = Pick(lists, random);
       to->insert(to->begin() + Below(static_cast<std::uint32_t>(to->size()) + 1, random),
                  std::move(moved));
@@ -261,7 +273,8 @@ bool Mutate(Tree& t, Random& random) {
     case 5: {  // a length that lies: off by one, zero, past the end, or any
       if (places.empty()) return false;
       Chunk& c = Pick(places, random).Get();
-      Bytes content;
+      static Bytes content;
+      content.clear();
       Write(c, content);
       const auto actual = static_cast<std::uint32_t>(content.size() - CHUNK_HEADER);
       const std::uint32_t lies[] = {actual + 1,
@@ -318,8 +331,7 @@ bool Mutate(Tree& t, Random& random) {
       Chunk* cls = Part(Pick(*objects, random), SceneFile::CLASS_CHUNK);
       if (!cls) return false;
       if (Below(2, random)) {
-        std::vector<Bytes> known = KnownClasses();
-        cls->SetRaw(Pick(known, random));
+        cls->SetRaw(Pick(KnownClasses(), random));
       } else if (Chunk* other = Part(Pick(*objects, random), SceneFile::CLASS_CHUNK)) {
         const auto raw = other->Raw();
         cls->SetRaw(Bytes(raw.begin(), raw.end()));
@@ -337,11 +349,15 @@ bool Mutate(Tree& t, Random& random) {
       return true;
     }
     default: {  // the bytes of one leaf, as libFuzzer mutates bytes
-      std::vector<Place> leaves;
-      std::copy_if(places.begin(), places.end(), std::back_inserter(leaves),
-                   [](const Place& p) { return !p.Get().container; });
-      if (leaves.empty()) return false;
-      Bytes& raw = Pick(leaves, random).Get().Own();
+      const auto isLeaf = [](const Place& p) { return !p.Get().container; };
+      const auto leaves =
+          static_cast<std::uint32_t>(std::count_if(places.begin(), places.end(), isLeaf));
+      if (leaves == 0) return false;
+      auto leaf = std::find_if(places.begin(), places.end(), isLeaf);
+      for (std::uint32_t skip = Below(leaves, random); skip; --skip) {
+        leaf = std::find_if(leaf + 1, places.end(), isLeaf);
+      }
+      Bytes& raw = leaf->Get().Own();
       const std::size_t size = raw.size();
       raw.resize(size * 2 + 16);
       raw.resize(LLVMFuzzerMutate(raw.data(), size, raw.size()));
@@ -355,9 +371,11 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
                                                std::size_t maxSize, unsigned int seed) {
   Random random(seed);
   Tree tree = Parse({data, size});
+  static Places index;
   bool changed = false;
-  for (std::uint32_t n = 1 + Below(4, random); n; --n) changed |= Mutate(tree, random);
-  const Bytes out = Write(tree);
+  for (std::uint32_t n = 1 + Below(4, random); n; --n) changed |= Mutate(tree, index, random);
+  static Bytes out;
+  Write(tree, out);
   if (!changed || out.size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
   std::memcpy(data, out.data(), out.size());
   return out.size();
@@ -371,15 +389,15 @@ extern "C" std::size_t LLVMFuzzerCustomCrossOver(const std::uint8_t* data1, std:
   Random random(seed);
   Tree into = Parse({data1, size1});
   Tree from = Parse({data2, size2});
-  std::vector<std::vector<Chunk>*> lists, fromLists;
-  std::vector<Place> places, fromPlaces;
-  Collect(into.chunks, lists, places);
-  Collect(from.chunks, fromLists, fromPlaces);
-  if (fromPlaces.empty()) return 0;
-  const Chunk chunk = Pick(fromPlaces, random).Get();
-  std::vector<Chunk>* to = Pick(lists, random);
+  static Places intoIndex, fromIndex;
+  intoIndex.Of(into);
+  fromIndex.Of(from);
+  if (fromIndex.places.empty()) return 0;
+  const Chunk& chunk = Pick(fromIndex.places, random).Get();
+  std::vector<Chunk>* to = Pick(intoIndex.lists, random);
   to->insert(to->begin() + Below(static_cast<std::uint32_t>(to->size()) + 1, random), chunk);
-  const Bytes bytes = Write(into);
+  static Bytes bytes;
+  Write(into, bytes);
   if (bytes.size() > maxOutSize) return 0;
   std::memcpy(out, bytes.data(), bytes.size());
   return bytes.size();
