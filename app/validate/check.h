@@ -36,6 +36,8 @@ struct Check {
   int timeoutSeconds;
   // The test on the libraries of input, each opened afresh as it needs them.
   CheckResult (*run)(const CheckInput& input);
+  // Its child is started with the allocation probe (allocation_probe.h), which no other is.
+  bool countsAllocations = false;
 };
 
 // A check that passed after more than this share of its timeout is a WARN: a plug-in that slow

@@ -51,8 +51,10 @@ std::string FirstLine(const std::string& text) {
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
+#include "app/validate/allocation_probe.h"
 #include "app/validate/plugin_call.h"
 
 extern char** environ;
@@ -72,11 +74,22 @@ CheckResult RunInChild(const std::string& program, const Check& check, const Che
   void* page = nullptr;
   const int pageFd = PluginCall::NewPage(page);
   std::string pageVariable = std::string(PluginCall::ENVIRONMENT) + "=" + std::to_string(pageFd);
+  // The allocation probe goes first, before what the user preloads.
+  const std::string probe = check.countsAllocations ? AllocationProbe::Beside(program) : "";
+  const char* preloaded = std::getenv(AllocationProbe::ENVIRONMENT);
+  std::string preloadVariable = std::string(AllocationProbe::ENVIRONMENT) + "=" + probe +
+                                (preloaded && *preloaded ? std::string(":") + preloaded : "");
+  const auto named = [](const char* entry, const char* name) {
+    const std::size_t n = std::strlen(name);
+    return std::strncmp(entry, name, n) == 0 && entry[n] == '=';
+  };
   std::vector<char*> envp;
   for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, PluginCall::ENVIRONMENT, std::strlen(PluginCall::ENVIRONMENT)) != 0) envp.push_back(*e);
+    if (named(*e, PluginCall::ENVIRONMENT) || (!probe.empty() && named(*e, AllocationProbe::ENVIRONMENT))) continue;
+    envp.push_back(*e);
   }
   if (pageFd >= 0) envp.push_back(pageVariable.data());
+  if (!probe.empty()) envp.push_back(preloadVariable.data());
   envp.push_back(nullptr);
 
   int out[2];

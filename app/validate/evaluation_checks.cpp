@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "app/validate/allocation_probe.h"
 #include "app/validate/parameter_edits.h"
 #include "app/validate/plugin_call.h"
 #include "app/validate/texture_support.h"
@@ -168,6 +169,47 @@ CheckResult Threads(const CheckInput& input) {
     return Passed();
   });
 }
+
+// A renderer evaluates millions of times a frame, on every core: an allocation there is a lock
+// and a cost the texture should have paid in UpdateCache. After a warm-up pass (the texture
+// brought up to date and the grid evaluated once, on the same texture), the same grid again,
+// each call counted alone.
+CheckResult NoAllocation(const CheckInput& input) {
+  return EachTextureClass(input, [&input](const TextureClass& c) {
+    std::string whyNot;
+    const AllocationProbe* probe = AllocationProbe::InThisProcess(whyNot);
+    if (!probe) return Skipped(whyNot);
+    struct Call {
+      const char* name;
+      void (*evaluate)(TextureMap& map, ShadingContext& sc);
+    };
+    static constexpr Call CALLS[] = {
+        {"EvaluateColor", [](TextureMap& map, ShadingContext& sc) { map.EvaluateColor(sc); }},
+        {"EvaluateMono", [](TextureMap& map, ShadingContext& sc) { map.EvaluateMono(sc); }},
+        {"EvaluateBump", [](TextureMap& map, ShadingContext& sc) { map.EvaluateBump(sc); }},
+    };
+    CheckRandom random(input.seed);
+    const std::vector<ShadingContext> grid = ContextGrid(random, GRID);
+    OwnedTexture texture = c.New();
+    EvaluateAll(*texture, 0, grid);
+    for (const ShadingContext& given : grid) {
+      for (const Call& call : CALLS) {
+        ShadingContext sc = given;
+        probe->Start();
+        {
+          PluginCall in(call.name);
+          call.evaluate(*texture, sc);
+        }
+        if (const unsigned long calls = probe->Stop(); calls != 0) {
+          return Failed(std::string(call.name) + " at " + ContextText(given) +
+                        ": expected no call to the allocator (an allocation, a reallocation or a free) after the grid's "
+                        "first pass; came " + std::to_string(calls));
+        }
+      }
+    }
+    return Passed();
+  });
+}
 }  // namespace
 
 std::vector<Check> EvaluationChecks() {
@@ -178,6 +220,8 @@ std::vector<Check> EvaluationChecks() {
       {"evaluation.extreme", "coordinates of +-1e30, not-a-number, infinite, subnormal, zero derivatives: no crash, no hang, finite from finite", 4, 10, Extreme},
       {"evaluation.validity_constant", "the output holds over the validity interval it reported", 5, 10, ConstantOverValidity},
       {"evaluation.threads", "8 threads evaluating at once give the values of one", 6, 10, Threads},
+      {"evaluation.no_allocation", "no call to the allocator while evaluating, once the grid was evaluated", 9, 10,
+       NoAllocation, true},
   };
 }
 

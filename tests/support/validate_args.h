@@ -8,6 +8,15 @@
 
 constexpr int TEST_TIMEOUT_FACTOR = 10;
 
+// Whether evaluation.no_allocation counts allocations in this build: where a sanitizer owns the
+// allocator the check SKIPs, on every library, and says why.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool ALLOCATIONS_COUNTED = false;
+#else
+constexpr bool ALLOCATIONS_COUNTED = true;
+#endif
+constexpr const char* NO_ALLOCATION = "evaluation.no_allocation";
+
 // "validate --timeout-factor TEST_TIMEOUT_FACTOR", then args.
 inline std::vector<std::string> ValidateArgs(const std::vector<std::string>& args) {
   std::vector<std::string> all = {"validate", "--timeout-factor", std::to_string(TEST_TIMEOUT_FACTOR)};

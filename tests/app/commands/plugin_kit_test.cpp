@@ -60,5 +60,9 @@ TEST(PluginKit, TheExampleBuildsOutsideAgainstAnInstalledPrefix) {
   const ProcessRun validate = RunProgram(validateArgs, work.Path());
   EXPECT_EQ(validate.status, 0) << validate.out;
   EXPECT_EQ(Result(validate.out).rfind("RESULT: PASS (", 0), 0u) << validate.out;
+  // The installed validator finds its allocation probe, and counts.
+  if (ALLOCATIONS_COUNTED) {
+    EXPECT_NE(validate.out.find("\nPASS  evaluation.no_allocation\n"), std::string::npos) << validate.out;
+  }
 }
 }  // namespace

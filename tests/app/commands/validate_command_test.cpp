@@ -50,11 +50,18 @@ TEST(ValidateCommand, ThePluginPassesEveryCheckAtTheStrictestLevelUnderTwoSeeds)
     ASSERT_EQ(lines.size(), checks + 3) << run.out;
     // The load check says which classes the others take.
     EXPECT_EQ(lines[0], "PASS  library.load.immediate: texture-map classes 0 \"Lumatide 1.0\" (the other commands take the first)");
+    const std::size_t skipped = ALLOCATIONS_COUNTED ? 0 : 1;
     for (std::size_t i = 1; i < checks; ++i) {
-      EXPECT_EQ(lines[i], std::string("PASS  ") + CheckRegistry::All()[i].id);
+      const std::string id = CheckRegistry::All()[i].id;
+      if (!ALLOCATIONS_COUNTED && id == NO_ALLOCATION) {
+        EXPECT_EQ(lines[i].rfind("SKIP  " + id + ": ", 0), 0u) << lines[i];
+      } else {
+        EXPECT_EQ(lines[i], "PASS  " + id);
+      }
     }
     EXPECT_EQ(lines[checks + 1], std::string("seed: ") + seed);
-    EXPECT_EQ(lines.back(), "RESULT: PASS (" + std::to_string(checks) + " passed, 0 skipped)");
+    EXPECT_EQ(lines.back(), "RESULT: PASS (" + std::to_string(checks - skipped) + " passed, " +
+                                std::to_string(skipped) + " skipped)");
   }
 }
 
@@ -127,6 +134,27 @@ TEST(ValidateCommand, ASkippedCheckSaysWhy) {
   EXPECT_NE(run.out.find("\nSKIP  class.fields.valid: names come later\n"), std::string::npos) << run.out;
   EXPECT_EQ(Lines(run.out).back(),
             "RESULT: PASS (" + std::to_string(TakenAt(5) - 1) + " passed, 1 skipped)");
+}
+
+// Allocations are counted in the check's own child alone, which the validator starts with the
+// counting probe: a run in the validator's process says why it cannot count, and passes.
+TEST(ValidateCommand, AllocationsAreCountedOnlyInTheCheckOwnChild) {
+  TempFolder folder;
+  const std::string plugin = BrokenPlugin("allocates_per_call");
+  const ProcessRun inProcess =
+      RunHost(ValidateArgs({"--level", "10", "--only", NO_ALLOCATION, "--in-process", plugin}), folder.Path());
+  EXPECT_EQ(inProcess.status, 0) << inProcess.out;
+  const std::string why = ALLOCATIONS_COUNTED ? "no allocation probe in this process: " : "Sanitizer owns the allocator";
+  EXPECT_EQ(Lines(inProcess.out).at(0).rfind(std::string("SKIP  ") + NO_ALLOCATION + ": ", 0), 0u) << inProcess.out;
+  EXPECT_NE(inProcess.out.find(why), std::string::npos) << inProcess.out;
+
+  const ProcessRun child = RunHost(ValidateArgs({"--level", "10", "--only", NO_ALLOCATION, plugin}), folder.Path());
+  EXPECT_EQ(child.status, ALLOCATIONS_COUNTED ? 1 : 0) << child.out;
+  if (ALLOCATIONS_COUNTED) {
+    EXPECT_EQ(Lines(child.out).at(0).rfind(std::string("FAIL  ") + NO_ALLOCATION + ": class 0: EvaluateColor at uv (", 0),
+              0u)
+        << child.out;
+  }
 }
 
 // Whether process pid runs check in a child of the validator (its command line says so); other

@@ -112,7 +112,16 @@ const std::vector<Defect> DEFECTS = {
     {"panel_wrong_class", "panel.open_close", Outcome::FAIL, {"panel.outside_changes", "panel.cycles"}},
     {"panel_ignores_attach", "panel.outside_changes"},
     {"panel_crashes_second_open", "panel.cycles", Outcome::CRASH},
+    {"allocates_per_call", NO_ALLOCATION, ALLOCATIONS_COUNTED ? Outcome::FAIL : Outcome::SKIP, {}, false,
+     ALLOCATIONS_COUNTED ? "EvaluateColor at uv (" : "Sanitizer owns the allocator in this build"},
 };
+
+// What a library gives that passes every check: where allocations are not counted, the one
+// check that counts them SKIPs.
+std::map<std::string, Outcome> Uncounted() {
+  if (ALLOCATIONS_COUNTED) return {};
+  return {{NO_ALLOCATION, Outcome::SKIP}};
+}
 
 class DefectTest : public ::testing::TestWithParam<Defect> {};
 
@@ -130,6 +139,13 @@ TEST_P(DefectTest, FailsItsCheckAndNoOther) {
   expected.insert(d.caughtBy);
   if (d.failsEvery) {
     for (const Check& c : CheckRegistry::All()) expected.insert(c.id);
+  } else {
+    for (const auto& [id, outcome] : Uncounted()) {
+      expected.insert(id);
+      if (id != d.caughtBy) {
+        EXPECT_EQ(failing.count(id) ? failing.at(id) : Outcome::PASS, outcome) << id << "\n" << said;
+      }
+    }
   }
   std::set<std::string> got;
   for (const auto& [id, outcome] : failing) got.insert(id);
@@ -158,7 +174,7 @@ TEST(CheckRegistry, IdsAreUniqueAndFound) {
 TEST(CheckRegistry, SoundLibrariesPassEveryCheck) {
   for (const std::string& path : {BrokenPlugin("sound"), std::string(LUMATIDE_PLUGIN_PATH)}) {
     std::string said;
-    EXPECT_EQ(NotPassing(path, said).size(), 0u) << path << "\n" << said;
+    EXPECT_EQ(NotPassing(path, said), Uncounted()) << path << "\n" << said;
   }
 }
 
