@@ -6,7 +6,8 @@
 #include "texture/lumatide_identity.h"
 
 #ifdef _WIN32
-// lumatide.def names the exports; DllMain is the entry point, not one of them.
+// The kit's cmake/lumatide_plugin_exports.def names the exports; DllMain is the entry point,
+// not one of them.
 #define LUMATIDE_EXPORT extern "C"
 #else
 #define LUMATIDE_EXPORT extern "C" __attribute__((visibility("default")))

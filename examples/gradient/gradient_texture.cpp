@@ -7,7 +7,11 @@
 #include "host/paramblock.h"
 #include "host/shading_context.h"
 
+#ifdef _WIN32
+#define EXPORT extern "C"  // the kit's .def file names the exports
+#else
 #define EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 constexpr Class_ID GRADIENT_ID(0x47726164, 0x69656e74);
@@ -106,7 +110,8 @@ class GradientClass : public ClassDesc {
 } gradientClass;
 }  // namespace
 
-// The host calls DllMain itself on this platform, right after loading the library.
+// On Linux the host calls DllMain itself, right after loading the library; on Windows the
+// system does.
 EXPORT BOOL WINAPI DllMain(HINSTANCE, DWORD, void*) { return TRUE; }
 EXPORT const char* LibDescription() { return "Gradient texture (an example plug-in)"; }
 EXPORT int LibNumberClasses() { return 1; }

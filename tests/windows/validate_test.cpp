@@ -61,10 +61,26 @@ TEST(WindowsValidate, ThePluginPassesEveryCheckAtTheStrictestLevelUnderTwoSeeds)
   }
 }
 
-// The fixture plug-in beside the program, as the build makes it: "sound", or named after a defect.
-std::string Fixture(const std::string& name) {
+// A library beside the program, quoted for a command line.
+std::string Beside(const std::string& file) {
   const std::string dll = PluginDllPath();
-  return "\"" + dll.substr(0, dll.find_last_of("\\/") + 1) + "broken_" + name + ".DLT\"";
+  return "\"" + dll.substr(0, dll.find_last_of("\\/") + 1) + file + "\"";
+}
+
+// The fixture plug-in beside the program, as the build makes it: "sound", or named after a defect.
+std::string Fixture(const std::string& name) { return Beside("broken_" + name + ".DLT"); }
+
+// The example plug-in, built with the kit by the MinGW toolchain, loads and passes the
+// strictest level; allocations are not counted here, and the line says why.
+TEST(WindowsValidate, TheKitsExamplePassesAtTheStrictestLevel) {
+  TempFolder folder;
+  const ValidateRun run = RunValidate(folder, "--level 10 -j 6 " + Beside("gradient.DLT"));
+  EXPECT_EQ(run.status, 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("PASS  library.load.immediate: texture-map classes 0 \"Gradient\"", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\nRESULT: PASS ("), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nSKIP  evaluation.no_allocation: on Windows a library allocates from its own C runtime"),
+            std::string::npos)
+      << run.out;
 }
 
 // A plug-in that crashes or exits in a call takes down its check's child alone, and the line
