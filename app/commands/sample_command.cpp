@@ -9,6 +9,7 @@
 #include "app/output/picture.h"
 #include "app/loading/parameter_values.h"
 #include "app/output/image_memory.h"
+#include "app/output/not_number_pixels.h"
 #include "standin/images/png_writer.h"
 
 namespace lumatide_host {

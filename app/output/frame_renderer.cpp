@@ -9,21 +9,29 @@
 #include <thread>
 
 #include "app/output/exr_writer.h"
+#include "app/output/not_number_pixels.h"
 #include "standin/files/signal_cleanup.h"
 
 namespace lumatide_host {
 
 namespace {
 // count rows from first on as the picture's file takes them, adding the pixels with a sample
-// that is not a number to notNumbers.
+// that is not a number to notNumbers. Each row is made ready on the thread that rendered it,
+// while it is in that thread's cache, rather than in a pass of its own over the whole band.
 void RenderRows(const standin::PlaneRenderer& renderer, TextureMap& map, int width, int height,
                 int first, int count, ColorA* out, const PictureOptions& options,
                 std::atomic<std::uint64_t>& notNumbers) {
-  renderer.RenderBand(map, width, height, first, count, out, options.channel);
-  const std::size_t pixels = static_cast<std::size_t>(count) * static_cast<std::size_t>(width);
-  if (options.channel == standin::RenderChannel::BUMP) BumpGradient(out, pixels, options);
-  if (options.channel == standin::RenderChannel::MONO && options.remap) RemapHeight(out, pixels, options);
-  if (const std::uint64_t found = NotNumberPixels(out, pixels)) notNumbers.fetch_add(found, std::memory_order_relaxed);
+  const auto pixels = static_cast<std::size_t>(width);
+  renderer.RenderBand(map, width, height, first, count, out, options.channel,
+                      [&](int, ColorA* row) {
+    if (options.channel == standin::RenderChannel::BUMP) BumpGradient(row, pixels, options);
+    if (options.channel == standin::RenderChannel::MONO && options.remap) {
+      RemapHeight(row, pixels, options);
+    }
+    if (const std::uint64_t found = NotNumberPixels(row, pixels)) {
+      notNumbers.fetch_add(found, std::memory_order_relaxed);
+    }
+  });
 }
 
 // Renders a frame's bands in order on a thread of its own, each into the buffer of the band

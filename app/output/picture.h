@@ -1,9 +1,6 @@
 #pragma once
 // What a rendered picture is on its way to a file: its format, what its file holds, and its
 // pixels a band of rows at a time. Every image writer takes these.
-#include <cmath>
-#include <cstddef>
-#include <cstdint>
 #include <functional>
 
 #include "host/values.h"
@@ -16,17 +13,6 @@ enum class ImageFormat {
   PNG,  // 8 or 16 bits a sample, each as a frame buffer holds it (FrameBufferChannel)
   EXR,  // 32-bit or 16-bit float, the values exactly as given (to the half's rounding), unclamped
 };
-
-// The pixels with a sample that is not a number, which a picture's reader should hear of: a
-// PNG stores such a sample as 0.
-inline std::uint64_t NotNumberPixels(const ColorA* pixels, std::size_t count) {
-  std::uint64_t found = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const ColorA& c = pixels[i];
-    found += std::isnan(c.r) || std::isnan(c.g) || std::isnan(c.b) || std::isnan(c.a);
-  }
-  return found;
-}
 
 // ZIP: blocks of 16 rows; ZIPS: of one row, each deflated on its own.
 enum class ExrCompression { NONE, ZIP, ZIPS, PIZ, DWAA };

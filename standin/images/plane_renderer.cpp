@@ -52,7 +52,7 @@ void PlaneRenderer::Update(TextureMap& map, TimeTick t) {
 }
 
 void PlaneRenderer::RenderBand(TextureMap& map, int width, int height, int first, int count,
-                          ColorA* out, RenderChannel channel) const {
+                          ColorA* out, RenderChannel channel, const RowDone& then) const {
   if (width <= 0 || height <= 0 || count <= 0) return;
 
   // Every row samples the same u, so they are worked out once.
@@ -64,8 +64,9 @@ void PlaneRenderer::RenderBand(TextureMap& map, int width, int height, int first
                  : channel == RenderChannel::MONO ? &RenderRow<RenderChannel::MONO>
                                                   : &RenderRow<RenderChannel::BUMP>;
   ParallelRows(threads, first, first + count, [&](int y) {
-    render(&map, us.data(), width, SampleV(y, height), duv,
-           out + static_cast<std::size_t>(y - first) * static_cast<std::size_t>(width));
+    ColorA* const row = out + static_cast<std::size_t>(y - first) * static_cast<std::size_t>(width);
+    render(&map, us.data(), width, SampleV(y, height), duv, row);
+    if (then) then(y, row);
   });
 }
 

@@ -6,6 +6,8 @@
 // each computed in double precision and rounded once to a 32-bit float, with the derivatives
 // du = 1 / width and dv = 1 / height rounded the same way; the point is (u, v, 0) and the normal
 // +z.
+#include <functional>
+
 #include "host/mtlbase.h"
 
 namespace standin {
@@ -25,9 +27,12 @@ class HOST_API PlaneRenderer {
   // Evaluates channel once per pixel of count rows of a width x height picture from row first
   // on, each thread with its own shading context; out receives count rows of width values, top
   // first. map must be up to date (Update). While the threads run, map is only read. The
-  // threads beside the caller's take no signal.
+  // threads beside the caller's take no signal. then, if given, takes each row (y and its
+  // width values) on the thread that rendered it, as soon as it is rendered, while the row is
+  // still in that thread's cache; it is called for many rows at once.
+  using RowDone = std::function<void(int y, ColorA* row)>;
   void RenderBand(TextureMap& map, int width, int height, int first, int count, ColorA* out,
-                  RenderChannel channel = RenderChannel::COLOR) const;
+                  RenderChannel channel = RenderChannel::COLOR, const RowDone& then = {}) const;
   // Update, then every row: out receives width x height values.
   void Render(TextureMap& map, TimeTick t, int width, int height, ColorA* out,
               RenderChannel channel = RenderChannel::COLOR) const;
