@@ -613,8 +613,9 @@ const OptionDef<int> PNG_LEVEL{
 // Level 0 would store the blocks, as --compression none does.
 const OptionDef<int> ZIP_LEVEL{
     {"--zip-level", 0, "L", G::PERFORMANCE,
-     "OpenEXR ZIP and ZIPS compression, libdeflate's level, 1 (fastest, largest) to 9 "
-     "(slowest, smallest)"},
+     "OpenEXR ZIP and ZIPS compression, libdeflate's level, 1 (fastest) to 9 (slowest, "
+     "smallest). 1 makes the texture's colors as small as 2 to 4 do, a sixth faster; "
+     "--channel mono 2% larger, a flat picture a tenth; 5 to 9 a tenth slower for 1% less"},
     WholeNumber(1, 9),
     DEFAULT_ZIP_LEVEL};
 }  // namespace options

@@ -17,8 +17,9 @@ enum class ImageFormat {
 // ZIP: blocks of 16 rows; ZIPS: of one row, each deflated on its own.
 enum class ExrCompression { NONE, ZIP, ZIPS, PIZ, DWAA };
 
-// libdeflate's level for ZIP and ZIPS.
-constexpr int DEFAULT_ZIP_LEVEL = 4;
+// libdeflate's level for ZIP and ZIPS: its fastest, which makes the texture's color pictures
+// as small as levels 2 to 4 do for a sixth less CPU (the README's table of levels).
+constexpr int DEFAULT_ZIP_LEVEL = 1;
 
 // What a rendered picture becomes in its file.
 //   COLOR: PNG RGBA, EXR R, G, B, A.

@@ -151,8 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
         StoredBytes{"png", {"render"}, "lumatide.png",
                     "cd6747004e3aa5aa86859c39c14cb78fb2e2e5673bbabbb0d75d0b4040fcdc7a"},
         // lumatide-host render --out lumatide.exr: OpenEXR's core library's header, its ZIP
-        // blocks deflated by libdeflate at level 4 and their order, of 32-bit floats.
+        // blocks deflated by libdeflate at level 1 and their order, of 32-bit floats.
         StoredBytes{"exr", {"render", "--out", "lumatide.exr"}, "lumatide.exr",
+                    "625121027b51a3001e5948b80dfcf3a4e0fbfedf196744736cccf1346b71dba0"},
+        // At level 4, the default before 1: the very bytes it made.
+        StoredBytes{"exr_at_level_4", {"render", "--out", "lumatide.exr", "--zip-level", "4"},
+                    "lumatide.exr",
                     "cd7de93c6a10fda5238bd48a483030d645ac2ee84533a09a8b7f285df1c5822d"}),
     CaseName());
 
@@ -210,7 +214,7 @@ TEST(Render, EveryZipLevelHoldsTheExactValuesAndTheDefaultKeepsItsBytes) {
     RenderAtLevel(folder, {"--zip-level", level}, name);
     ExpectExactRender(ReadExr(folder / name), WaveParams(), 301, 97);
   }
-  EXPECT_TRUE(folder.Read("level4.exr") == folder.Read("default.exr"));
+  EXPECT_TRUE(folder.Read("level1.exr") == folder.Read("default.exr"));
   EXPECT_GT(folder.Read("level1.exr").size(), folder.Read("level9.exr").size());
 }
 
