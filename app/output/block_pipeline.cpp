@@ -23,13 +23,14 @@ struct Progress {
   bool failed = false;
 };
 
-void Work(Progress& p, int worker, int blocks, int slots, const BlockPipeline::Make& make) {
+void Work(Progress& p, int worker, int blocks, int slots, const BlockPipeline::Make& make,
+          const BlockPipeline::Leave& leave) {
   for (;;) {
     int block;
     {
       std::unique_lock<std::mutex> lock(p.mutex);
       p.written.wait(lock, [&] { return p.failed || p.next >= blocks || p.next < p.done + slots; });
-      if (p.failed || p.next >= blocks) return;
+      if (p.failed || p.next >= blocks) break;
       block = p.next++;
     }
     const bool ok = make(worker, block);
@@ -44,18 +45,20 @@ void Work(Progress& p, int worker, int blocks, int slots, const BlockPipeline::M
     p.made.notify_one();
     if (!ok) p.written.notify_all();
   }
+  if (leave) leave(worker);
 }
 }  // namespace
 
 BlockPipeline::BlockPipeline(int workers, int slots)
     : workers(std::max(workers, 1)), slots(std::max(slots, 1)) {}
 
-bool BlockPipeline::Run(int blocks, const Make& make, const Write& write) const {
+bool BlockPipeline::Run(int blocks, const Make& make, const Write& write,
+                        const Leave& leave) const {
   if (workers == 1) {
-    for (int block = 0; block < blocks; ++block) {
-      if (!make(0, block) || !write(block)) return false;
-    }
-    return true;
+    bool ok = true;
+    for (int block = 0; ok && block < blocks; ++block) ok = make(0, block) && write(block);
+    if (leave) leave(0);
+    return ok;
   }
   Progress p;
   p.madeIn.assign(static_cast<std::size_t>(slots), -1);
@@ -65,13 +68,14 @@ bool BlockPipeline::Run(int blocks, const Make& make, const Write& write) const 
     const standin::SignalsHeldOff held;  // signals end the run on the writer's thread
     for (int w = 0; w < workers; ++w) {
       try {
-        threads.emplace_back(Work, std::ref(p), w, blocks, slots, std::cref(make));
+        threads.emplace_back(Work, std::ref(p), w, blocks, slots, std::cref(make),
+                             std::cref(leave));
       } catch (const std::system_error&) {
         break;
       }
     }
   }
-  if (threads.empty()) return BlockPipeline(1, slots).Run(blocks, make, write);
+  if (threads.empty()) return BlockPipeline(1, slots).Run(blocks, make, write, leave);
   bool ok = true;
   for (int block = 0; ok && block < blocks; ++block) {
     const std::size_t slot = static_cast<std::size_t>(block % slots);

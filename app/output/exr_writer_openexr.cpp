@@ -206,11 +206,16 @@ bool WriteExrBlocks(standin::ReplacingFile& file, const std::string& path,
     }
     return true;
   };
+  // Memory goes as soon as nothing needs it: freeing it all at the end, on this thread alone
+  // while every other waits, took a few percent of the run.
   const BlockPipeline::Write write = [&](int b) {
-    const BlockBytes& m = made[static_cast<std::size_t>(b % slots)];
-    return out.Write(b * blockRows, m.bytes.get(), m.size, error);
+    BlockBytes& m = made[static_cast<std::size_t>(b % slots)];
+    const bool ok = out.Write(b * blockRows, m.bytes.get(), m.size, error);
+    if (b + slots >= blocks) m.bytes.reset();  // no later block takes this slot
+    return ok;
   };
-  if (!BlockPipeline(workers, slots).Run(blocks, make, write)) {
+  const BlockPipeline::Leave leave = [&](int w) { encoders[static_cast<std::size_t>(w)].reset(); };
+  if (!BlockPipeline(workers, slots).Run(blocks, make, write, leave)) {
     if (!memory) {
       error = "cannot write " + standin::QuotedName(path) + ": not enough memory for its rows";
     }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <ostream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/case_name.h"
@@ -96,6 +97,44 @@ TEST_P(Pipeline, WritesEveryBlockOnceInOrderOnTheCallersThreadWithinItsSlots) {
   EXPECT_EQ(log.made, Count(r.blocks));
   EXPECT_LE(log.mostHeld, r.slots);
   for (std::thread::id id : log.writers) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+// What each worker holds for making goes on its own thread, once, when it has made its last
+// block: never while it may still make one, never twice.
+TEST_P(Pipeline, EachWorkerLeavesOnceOnItsThreadAfterItsLastBlock) {
+  const Blocks& r = GetParam();
+  std::mutex mutex;
+  std::vector<std::pair<int, std::thread::id>> makes, leaves;  // by worker, in order
+  std::vector<std::size_t> lastMake(static_cast<std::size_t>(r.workers), 0), leftAt;
+  std::size_t events = 0;
+  const auto make = [&](int worker, int) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    makes.emplace_back(worker, std::this_thread::get_id());
+    lastMake[static_cast<std::size_t>(worker)] = ++events;
+    return true;
+  };
+  const auto write = [](int) { return true; };
+  const auto leave = [&](int worker) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    leaves.emplace_back(worker, std::this_thread::get_id());
+    leftAt.push_back(++events);
+  };
+  EXPECT_TRUE(BlockPipeline(r.workers, r.slots).Run(r.blocks, make, write, leave));
+  for (const auto& [worker, thread] : makes) {
+    const auto left = std::find_if(leaves.begin(), leaves.end(),
+                                   [&](const auto& l) { return l.first == worker; });
+    ASSERT_NE(left, leaves.end()) << "worker " << worker << " never left";
+    EXPECT_EQ(left->second, thread) << "worker " << worker << " left on another thread";
+    EXPECT_GT(leftAt[static_cast<std::size_t>(left - leaves.begin())],
+              lastMake[static_cast<std::size_t>(worker)])
+        << "worker " << worker << " left before its last block";
+  }
+  for (const auto& [worker, thread] : leaves) {
+    EXPECT_EQ(std::count_if(leaves.begin(), leaves.end(),
+                            [&](const auto& l) { return l.first == worker; }),
+              1)
+        << "worker " << worker;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Pipeline,
