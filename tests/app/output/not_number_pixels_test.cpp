@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -34,6 +35,8 @@ const float NEGATIVE_NAN = -std::numeric_limits<float>::quiet_NaN();
 const float SIGNALLING_NAN = std::numeric_limits<float>::signaling_NaN();
 // Every bit of the payload set but the quiet one: still not a number.
 const float LOW_PAYLOAD_NAN = std::bit_cast<float>(std::uint32_t{0x7F800001});
+
+void PrintTo(const NotNumberCountCase& c, std::ostream* os) { *os << c.name; }
 
 class NotNumberCount : public ::testing::TestWithParam<NotNumberCountCase> {};
 
