@@ -85,17 +85,22 @@ std::size_t CountChunks(std::span<const std::uint8_t> bytes, std::size_t& taken)
   return count;
 }
 
-// Chunks one after another over the whole of bytes, or as many as fit; parsed: how many
-// bytes they took, the rest being a tail.
-std::vector<Chunk> ParseList(std::span<const std::uint8_t> bytes, int depth, std::size_t& parsed) {
-  std::vector<Chunk> chunks;
+// Chunks one after another over the whole of bytes, or as many as fit, into chunks; parsed:
+// how many bytes they took, the rest being a tail. The chunks already in the list are
+// reused, their lists of children too, so that reading a tree into the one read before
+// allocates nothing unless it is the larger.
+void ParseList(std::span<const std::uint8_t> bytes, int depth, std::vector<Chunk>& chunks,
+               std::size_t& parsed) {
   const std::size_t count = CountChunks(bytes, parsed);
-  chunks.reserve(count);  // one allocation for the list
+  chunks.resize(count);
   std::size_t at = 0;
-  for (std::size_t i = 0; i < count; ++i) {
+  for (Chunk& c : chunks) {
     const std::uint32_t length = Get32(&bytes[at + 2]);
-    Chunk c;
     c.id = static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    c.length.reset();
+    c.owned.clear();
+    c.isOwned = false;
+    c.view = {};
     const auto content = bytes.subspan(at + CHUNK_HEADER, length);
     std::size_t taken = 0;
     // A container: its content is chunks to its very end.
@@ -103,25 +108,23 @@ std::vector<Chunk> ParseList(std::span<const std::uint8_t> bytes, int depth, std
                   taken == content.size();
     if (c.container) {
       std::size_t inner = 0;
-      c.children = ParseList(content, depth + 1, inner);
+      ParseList(content, depth + 1, c.children, inner);
     } else {
+      c.children.clear();
       c.view = content;
     }
-    chunks.push_back(std::move(c));
     at += CHUNK_HEADER + length;
   }
-  return chunks;
 }
 
-Tree Parse(std::span<const std::uint8_t> bytes) {
-  Tree t;
+// Into t, reusing what it holds (see ParseList).
+void Parse(std::span<const std::uint8_t> bytes, Tree& t) {
   const std::size_t header = std::min(bytes.size(), SceneFile::HEADER_SIZE);
   t.header.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header));
   std::size_t parsed = 0;
-  t.chunks = ParseList(bytes.subspan(header), 0, parsed);
+  ParseList(bytes.subspan(header), 0, t.chunks, parsed);
   const auto tail = bytes.subspan(header + parsed);
   t.tail.assign(tail.begin(), tail.end());
-  return t;
 }
 
 void Write(const Chunk& c, Bytes& out) {
@@ -370,7 +373,8 @@ bool Mutate(Tree& t, Places& index, Random& random) {
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
                                                std::size_t maxSize, unsigned int seed) {
   Random random(seed);
-  Tree tree = Parse({data, size});
+  static Tree tree;
+  Parse({data, size}, tree);
   static Places index;
   bool changed = false;
   for (std::uint32_t n = 1 + Below(4, random); n; --n) changed |= Mutate(tree, index, random);
@@ -387,8 +391,9 @@ extern "C" std::size_t LLVMFuzzerCustomCrossOver(const std::uint8_t* data1, std:
                                                  std::uint8_t* out, std::size_t maxOutSize,
                                                  unsigned int seed) {
   Random random(seed);
-  Tree into = Parse({data1, size1});
-  Tree from = Parse({data2, size2});
+  static Tree into, from;
+  Parse({data1, size1}, into);
+  Parse({data2, size2}, from);
   static Places intoIndex, fromIndex;
   intoIndex.Of(into);
   fromIndex.Of(from);
