@@ -105,7 +105,9 @@ CheckResult OpenClose(const CheckInput& input) {
 }
 
 // While the panel is open: values set, a sub-map put in and taken out, a scene loaded and its
-// texture edited in the same panel, the first texture deleted.
+// texture edited in the same panel, the first texture deleted. A texture's own exchange of its
+// inputs (a Swap button) is no call of the host's: from outside, a host changes inputs only
+// reference by reference, as here.
 CheckResult OutsideChanges(const CheckInput& input) {
   return EachPanel(input, [](const TextureClass& c) {
     OwnedTexture texture = c.New();
