@@ -22,8 +22,7 @@ constexpr TimeTick KEY_TIME = 1600;
 
 CheckResult AllFinite(const CheckInput& input) {
   return EachTextureClass(input, [&input](const TextureClass& c) {
-    CheckRandom random(input.seed);
-    const std::vector<ShadingContext> grid = ContextGrid(random, GRID);
+    const std::vector<ShadingContext> grid = SeededGrid(input, GRID);
     OwnedTexture texture = c.New();
     const std::vector<Sample> samples = EvaluateAll(*texture, 0, grid);
     for (std::size_t k = 0; k < grid.size(); ++k) {
@@ -37,8 +36,7 @@ CheckResult AllFinite(const CheckInput& input) {
 
 CheckResult Deterministic(const CheckInput& input) {
   return EachTextureClass(input, [&input](const TextureClass& c) {
-    CheckRandom random(input.seed);
-    const std::vector<ShadingContext> grid = ContextGrid(random, GRID);
+    const std::vector<ShadingContext> grid = SeededGrid(input, GRID);
     OwnedTexture texture = c.New();
     const std::vector<Sample> first = EvaluateAll(*texture, 0, grid);
     if (const std::string d = FirstDifference(grid, first, EvaluateAll(*texture, 0, grid)); !d.empty()) {
@@ -54,8 +52,7 @@ CheckResult Deterministic(const CheckInput& input) {
 
 CheckResult ContextUnchanged(const CheckInput& input) {
   return EachTextureClass(input, [&input](const TextureClass& c) {
-    CheckRandom random(input.seed);
-    const std::vector<ShadingContext> grid = ContextGrid(random, GRID);
+    const std::vector<ShadingContext> grid = SeededGrid(input, GRID);
     OwnedTexture texture = c.New();
     EvaluateAll(*texture, 0, grid);
     for (const ShadingContext& given : grid) {
@@ -147,8 +144,7 @@ CheckResult ConstantOverValidity(const CheckInput& input) {
 
 CheckResult Threads(const CheckInput& input) {
   return EachTextureClass(input, [&input](const TextureClass& c) {
-    CheckRandom random(input.seed);
-    const std::vector<ShadingContext> grid = ContextGrid(random, GRID);
+    const std::vector<ShadingContext> grid = SeededGrid(input, GRID);
     OwnedTexture texture = c.New();
     const std::vector<Sample> single = EvaluateAll(*texture, 0, grid);
     std::vector<std::string> differs(THREADS);
@@ -188,8 +184,7 @@ CheckResult NoAllocation(const CheckInput& input) {
         {"EvaluateMono", [](TextureMap& map, ShadingContext& sc) { map.EvaluateMono(sc); }},
         {"EvaluateBump", [](TextureMap& map, ShadingContext& sc) { map.EvaluateBump(sc); }},
     };
-    CheckRandom random(input.seed);
-    const std::vector<ShadingContext> grid = ContextGrid(random, GRID);
+    const std::vector<ShadingContext> grid = SeededGrid(input, GRID);
     OwnedTexture texture = c.New();
     EvaluateAll(*texture, 0, grid);
     for (const ShadingContext& given : grid) {

@@ -85,8 +85,7 @@ std::size_t HeapInUse() {
 
 CheckResult MemoryBack(const CheckInput& input) {
   return EachTextureClass(input, [&input](const TextureClass& c) {
-    CheckRandom random(input.seed);
-    const std::vector<ShadingContext> grid = ContextGrid(random, 1);
+    const std::vector<ShadingContext> grid = SeededGrid(input, 1);
     const auto lifecycle = [&] {
       OwnedTexture texture = c.New();
       if (texture) EvaluateAll(*texture, 0, grid);

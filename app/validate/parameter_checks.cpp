@@ -79,8 +79,7 @@ CheckResult IndexBounds(const CheckInput& input) {
 // Each parameter takes a new value, reads it back, and the texture shows it.
 CheckResult RoundTrip(const CheckInput& input) {
   return EachBlock(input, [&input](const TextureClass&, TextureMap& texture, IParamBlock& block) {
-    CheckRandom random(input.seed);
-    const std::vector<ShadingContext> grid = ContextGrid(random, GRID);
+    const std::vector<ShadingContext> grid = SeededGrid(input, GRID);
     for (int i = 0; i < block.NumParams(); ++i) {
       const std::vector<Sample> before = EvaluateAll(texture, 0, grid);
       const ParamValue old = ReadParam(block, i, 0);
@@ -159,8 +158,7 @@ CheckResult Validity(const CheckInput& input) {
 // what it gave before once its value is back.
 CheckResult OutOfRange(const CheckInput& input) {
   return EachBlock(input, [&input](const TextureClass&, TextureMap& texture, IParamBlock& block) {
-    CheckRandom random(input.seed);
-    const std::vector<ShadingContext> grid = ContextGrid(random, GRID);
+    const std::vector<ShadingContext> grid = SeededGrid(input, GRID);
     const std::vector<Sample> before = EvaluateAll(texture, 0, grid);
     for (int i = 0; i < block.NumParams(); ++i) {
       const ParamValue old = ReadParam(block, i, 0);

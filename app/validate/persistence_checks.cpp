@@ -105,8 +105,7 @@ const char* const NO_SOUND_CHUNKS = "what the texture saves is no sound chunk st
 
 CheckResult RoundTrip(const CheckInput& input) {
   return EachTextureClass(input, [&input](const TextureClass& c) {
-    CheckRandom random(input.seed);
-    const std::vector<ShadingContext> grid = ContextGrid(random, GRID);
+    const std::vector<ShadingContext> grid = SeededGrid(input, GRID);
     OwnedTexture texture = Edited(c);
     Bytes written;
     std::string error;
@@ -145,8 +144,7 @@ CheckResult WellFormed(const CheckInput& input) {
 
 CheckResult Empty(const CheckInput& input) {
   return EachTextureClass(input, [&input](const TextureClass& c) {
-    CheckRandom random(input.seed);
-    return AfterLoad(c, {}, ContextGrid(random, GRID), "an empty stream");
+    return AfterLoad(c, {}, SeededGrid(input, GRID), "an empty stream");
   });
 }
 
@@ -166,8 +164,7 @@ void Paths(const std::vector<ChunkNode>& chunks, std::vector<std::size_t>& path,
 // left as they were.
 CheckResult Truncated(const CheckInput& input) {
   return EachTextureClass(input, [&input](const TextureClass& c) {
-    CheckRandom random(input.seed);
-    const std::vector<ShadingContext> grid = ContextGrid(random, 4);
+    const std::vector<ShadingContext> grid = SeededGrid(input, 4);
     Bytes bytes;
     std::vector<ChunkNode> chunks;
     if (!SavedChunks(c, bytes, chunks)) return Skipped(NO_SOUND_CHUNKS);
@@ -194,8 +191,7 @@ CheckResult Truncated(const CheckInput& input) {
 
 CheckResult UnknownSkipped(const CheckInput& input) {
   return EachTextureClass(input, [&input](const TextureClass& c) {
-    CheckRandom random(input.seed);
-    const std::vector<ShadingContext> grid = ContextGrid(random, GRID);
+    const std::vector<ShadingContext> grid = SeededGrid(input, GRID);
     Bytes bytes;
     std::vector<ChunkNode> chunks;
     if (!SavedChunks(c, bytes, chunks)) return Skipped(NO_SOUND_CHUNKS);

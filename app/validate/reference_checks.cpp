@@ -44,8 +44,7 @@ CheckResult SubMaps(const CheckInput& input) {
     OwnedTexture texture = c.New();
     const int count = texture->SubMapCount();
     if (count <= 0) return Skipped("the texture has no sub-map slot");
-    CheckRandom random(input.seed);
-    const std::vector<ShadingContext> grid = ContextGrid(random, GRID);
+    const std::vector<ShadingContext> grid = SeededGrid(input, GRID);
     ProbeMaps probes;
     const std::vector<Sample> bare = EvaluateAll(*texture, 0, grid);
     PluginCall call("SetSubMap or GetSubMap");
@@ -104,8 +103,7 @@ CheckResult CycleRefused(const CheckInput& input) {
 // A copy is deep: editing it changes nothing of the original, and it outlives the original.
 CheckResult DeepClone(const CheckInput& input) {
   return EachTextureClass(input, [&input](const TextureClass& c) {
-    CheckRandom random(input.seed);
-    const std::vector<ShadingContext> grid = ContextGrid(random, GRID);
+    const std::vector<ShadingContext> grid = SeededGrid(input, GRID);
     ProbeMaps probes;
     OwnedTexture original = c.New();
     IParamBlock* block = ParametersOf(*original);

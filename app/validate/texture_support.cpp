@@ -118,6 +118,11 @@ std::vector<ShadingContext> ContextGrid(CheckRandom& random, int count) {
   return grid;
 }
 
+std::vector<ShadingContext> SeededGrid(const CheckInput& input, int count) {
+  CheckRandom random(input.seed);
+  return ContextGrid(random, count);
+}
+
 std::vector<Sample> EvaluateAll(TextureMap& map, TimeTick t, const std::vector<ShadingContext>& grid) {
   Interval valid = FOREVER;
   {

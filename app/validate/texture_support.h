@@ -60,6 +60,9 @@ std::string Number(double value);
 // count shading contexts on a surface near the origin: coordinates in [-4, 4], derivatives
 // small and positive, as a renderer hands them over.
 std::vector<ShadingContext> ContextGrid(CheckRandom& random, int count);
+// ContextGrid drawn by a generator of its own from the run's seed: a check that draws nothing
+// else.
+std::vector<ShadingContext> SeededGrid(const CheckInput& input, int count);
 // The texture brought up to date for t, then evaluated at every context of grid.
 std::vector<Sample> EvaluateAll(TextureMap& map, TimeTick t, const std::vector<ShadingContext>& grid);
 // The first context where two evaluations of grid differ, as "at uv (...): expected ...; came
