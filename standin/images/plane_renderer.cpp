@@ -55,9 +55,15 @@ void PlaneRenderer::RenderBand(TextureMap& map, int width, int height, int first
                           ColorA* out, RenderChannel channel, const RowDone& then) const {
   if (width <= 0 || height <= 0 || count <= 0) return;
 
-  // Every row samples the same u, so they are worked out once.
-  std::vector<float> us(static_cast<std::size_t>(width));
-  for (int x = 0; x < width; ++x) us[x] = SampleU(x, width);
+  // Every row samples the same u, so they are worked out once for a width on each calling
+  // thread: a file's writer threads render a row at a time, and had spent a percent of their
+  // time on them. The threads below read the caller's.
+  thread_local std::vector<float> us;
+  if (us.size() != static_cast<std::size_t>(width)) {
+    us.resize(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) us[x] = SampleU(x, width);
+  }
+  const float* const u = us.data();
   const Vector2 duv{static_cast<float>(1.0 / width), static_cast<float>(1.0 / height)};
 
   auto* render = channel == RenderChannel::COLOR  ? &RenderRow<RenderChannel::COLOR>
@@ -65,7 +71,7 @@ void PlaneRenderer::RenderBand(TextureMap& map, int width, int height, int first
                                                   : &RenderRow<RenderChannel::BUMP>;
   ParallelRows(threads, first, first + count, [&](int y) {
     ColorA* const row = out + static_cast<std::size_t>(y - first) * static_cast<std::size_t>(width);
-    render(&map, us.data(), width, SampleV(y, height), duv, row);
+    render(&map, u, width, SampleV(y, height), duv, row);
     if (then) then(y, row);
   });
 }

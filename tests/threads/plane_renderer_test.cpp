@@ -2,12 +2,14 @@
 // that sharing the rows changes nothing in the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -86,6 +88,54 @@ TEST_P(PlaneRendererShape, UpdatesOnceOnTheCallingThreadThenSamplesEveryPixelOnc
 INSTANTIATE_TEST_SUITE_P(Shapes, PlaneRendererShape,
                          ::testing::Values(Shape{1, 1, 1}, Shape{7, 5, 3}, Shape{4, 2, 8},
                                            Shape{64, 64, 4}, Shape{33, 17, 16}));
+
+// One thread renders pictures of one width after another, as the editor and the writers'
+// threads do: each is sampled at its own pixel centres, whatever width came before.
+TEST(PlaneRenderer, SamplesEachWidthAtItsOwnCentresOneAfterAnother) {
+  RecordingMap* map = new RecordingMap();
+  PlaneRenderer::Update(*map, 0);
+  for (const int threads : {1, 3}) {
+    for (const int width : {8, 3, 8, 5, 1, 5}) {
+      SCOPED_TRACE(std::to_string(width) + " wide on " + std::to_string(threads));
+      constexpr int HEIGHT = 4;
+      std::vector<ColorA> out(static_cast<std::size_t>(width) * HEIGHT);
+      PlaneRenderer(threads).RenderBand(*map, width, HEIGHT, 1, 2, out.data());
+      for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < width; ++x) {
+          ASSERT_EQ(out[static_cast<std::size_t>(y) * width + x].r, PlaneRenderer::SampleU(x, width))
+              << x << ", " << y;
+        }
+      }
+    }
+  }
+  map->DeleteMe();
+}
+
+// What is done to each rendered row is done once to every row of the band, on the thread
+// that rendered it, once the row holds its samples.
+TEST(PlaneRenderer, HandsEachRowOnceToItsOwnThreadOnceRendered) {
+  RecordingMap* map = new RecordingMap();
+  PlaneRenderer::Update(*map, 0);
+  constexpr int WIDTH = 5, HEIGHT = 40, FIRST = 3, COUNT = 30;
+  std::vector<ColorA> out(static_cast<std::size_t>(WIDTH) * COUNT);
+  std::mutex mutex;
+  std::vector<int> rows;
+  std::set<std::thread::id> handed;
+  PlaneRenderer(4).RenderBand(*map, WIDTH, HEIGHT, FIRST, COUNT, out.data(),
+                              RenderChannel::COLOR, [&](int y, ColorA* row) {
+    EXPECT_EQ(row, out.data() + static_cast<std::size_t>(y - FIRST) * WIDTH);
+    EXPECT_EQ(row[WIDTH - 1].g, PlaneRenderer::SampleV(y, HEIGHT)) << "row " << y << " unrendered";
+    const std::lock_guard<std::mutex> lock(mutex);
+    rows.push_back(y);
+    handed.insert(std::this_thread::get_id());
+  });
+  std::sort(rows.begin(), rows.end());
+  std::vector<int> want(COUNT);
+  for (int i = 0; i < COUNT; ++i) want[static_cast<std::size_t>(i)] = FIRST + i;
+  EXPECT_EQ(rows, want);
+  EXPECT_EQ(handed, map->threads) << "a row handed on a thread that rendered none";
+  map->DeleteMe();
+}
 
 TEST(PlaneRenderer, SamplesPixelCentresWithVCountedUpFromTheBottom) {
   // 4 pixels a side: centres at 1/8, 3/8, 5/8, 7/8, all exact in binary.
