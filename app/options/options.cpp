@@ -614,8 +614,8 @@ const OptionDef<int> PNG_LEVEL{
 const OptionDef<int> ZIP_LEVEL{
     {"--zip-level", 0, "L", G::PERFORMANCE,
      "OpenEXR ZIP and ZIPS compression, libdeflate's level, 1 (fastest) to 9 (slowest, "
-     "smallest). 1 makes the texture's colors as small as 2 to 4 do, a sixth faster; "
-     "--channel mono 2% larger, a flat picture a tenth; 5 to 9 a tenth slower for 1% less"},
+     "smallest). 1 is a sixth faster than 4 and makes the texture's colors at most 2% "
+     "larger (--channel mono 2%, a flat picture a tenth); 5 to 9 a tenth slower for 1% less"},
     WholeNumber(1, 9),
     DEFAULT_ZIP_LEVEL};
 }  // namespace options

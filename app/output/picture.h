@@ -17,8 +17,8 @@ enum class ImageFormat {
 // ZIP: blocks of 16 rows; ZIPS: of one row, each deflated on its own.
 enum class ExrCompression { NONE, ZIP, ZIPS, PIZ, DWAA };
 
-// libdeflate's level for ZIP and ZIPS: its fastest, which makes the texture's color pictures
-// as small as levels 2 to 4 do for a sixth less CPU (the README's table of levels).
+// libdeflate's level for ZIP and ZIPS: its fastest, a sixth less CPU than 4 for color pictures
+// of the texture at most 2% larger (the README's table of levels).
 constexpr int DEFAULT_ZIP_LEVEL = 1;
 
 // What a rendered picture becomes in its file.
