@@ -40,7 +40,7 @@ const AllocationProbe* AllocationProbe::InThisProcess(std::string& whyNot) {
   }();
   if (found.count && found.counted) return &found;
   whyNot = "no allocation probe in this process: allocations are counted only in the check's own child, "
-           "started by validate without --in-process, with the probe installed beside lumatide-host";
+           "started by validate without --in-process, with the probe in ../lib/lumatide/ or beside the program";
 #endif
   return nullptr;
 }
