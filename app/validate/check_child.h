@@ -15,6 +15,10 @@ namespace lumatide_host {
 CheckResult RunInChild(const std::string& program, const Check& check, const CheckInput& input);
 // The path that runs this program again.
 std::string ThisProgram();
+// Tries at starting a check's child on Windows: a start that fails is no outcome of the
+// plug-in's, and Wine's CreateProcess fails now and then (ERROR_INTERNAL_ERROR, about one
+// start in a few thousand under load), so a failed start is tried again.
+constexpr int CHILD_STARTS = 3;
 
 // The command line of check's child in program: its arguments, then input's libraries.
 std::vector<std::string> ChildArguments(const std::string& program, const Check& check, const CheckInput& input);

@@ -91,9 +91,13 @@ CheckResult RunInChild(const std::string& program, const Check& check, const Che
     PROCESS_INFORMATION started{};
     // No crash dialog for a child the plug-in brings down: the validator reports it.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    const BOOL made = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, environment.data(),
-                                     nullptr, &startup, &started);
-    const DWORD error = GetLastError();
+    BOOL made = FALSE;
+    DWORD error = 0;
+    for (int start = 0; start < CHILD_STARTS && !made; ++start) {
+      made = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, environment.data(), nullptr,
+                            &startup, &started);
+      error = made ? 0 : GetLastError();
+    }
     CloseHandle(write);
     if (pageHandle >= 0) SetHandleInformation(reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(pageHandle)), HANDLE_FLAG_INHERIT, 0);
     if (!made) {
