@@ -79,9 +79,10 @@ std::vector<ExrChannel> ExrChannels(standin::RenderChannel channel) {
           {"R", offsetof(ColorA, r)}};
 }
 
-// Rows a worker may have made ahead of the writer, within the budget: eight of ZIP's blocks,
-// 128 of ZIPS'.
-constexpr int ROWS_AHEAD = 128;
+// Rows a worker may have made ahead of the writer, within the budget: two of ZIP's blocks, 32
+// of ZIPS'. Few, so that when every core renders, the writer, which shares them, never gets far
+// behind: a long backlog is written by one thread alone after the last block is made.
+constexpr int ROWS_AHEAD = 32;
 
 // A block's bytes, from its encoder to the file.
 struct BlockBytes {
