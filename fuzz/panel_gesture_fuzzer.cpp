@@ -109,8 +109,6 @@ class Session {
   void Begin() {
     Require(dlg && dlg->texture == texture, "the panel shows the texture");
     choice = 0;
-    done.clear();
-    undone.clear();
     lastKnown = Block();
   }
 
@@ -119,6 +117,11 @@ class Session {
   // else is left: no message queued, no more controls, windows, panels or host objects than
   // the open panel had, no assertion reported.
   void End() {
+    // Dropped here, not when the next input begins: what an input allocates it frees, so
+    // libFuzzer does not run it twice to look for a leak.
+    done.clear();
+    undone.clear();
+    lastKnown = Params();
     UndoStack::Instance().Clear();  // its records point into the texture's block
     SetAnimateMode(false);
     editor->SetCurrentTime(0);
