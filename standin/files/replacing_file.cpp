@@ -48,24 +48,41 @@ bool ReplacingFile::Fail(const std::string& why) {
 bool ReplacingFile::Write(const void* data, std::size_t size) {
   if (fd < 0) return Fail("the file is not open");
   const char* bytes = static_cast<const char*>(data);
-  while (size > 0 && !Failed()) {
-    if (used == BUFFER_SIZE && !Drain()) break;
+  // The file is written in whole buffers: a write that ends inside a page makes the next one
+  // wait for that page, which the writeback started meanwhile holds.
+  if (used > 0) {
     const std::size_t n = std::min(size, BUFFER_SIZE - used);
     std::memcpy(buffer.get() + used, bytes, n);
     used += n;
     bytes += n;
     size -= n;
+    if (used == BUFFER_SIZE && !Drain()) return false;
   }
+  // Whole buffers' worth go to the file at once: copied through the buffer, a picture's
+  // blocks cost their writer a second pass over every byte.
+  if (const std::size_t whole = size - size % BUFFER_SIZE; whole > 0) {
+    if (!Put(bytes, whole)) return false;
+    bytes += whole;
+    size -= whole;
+  }
+  std::memcpy(buffer.get() + used, bytes, size);
+  used += size;
   return !Failed();
 }
 
 bool ReplacingFile::Drain() {
-  std::string why;
-  if (!Failed() && used > 0 && !WriteAll(fd, buffer.get(), used, why)) return Fail(why);
-  if (offset / WRITEBACK_BYTES != (offset + used) / WRITEBACK_BYTES) StartWriteback(fd);
-  offset += used;
+  if (!Put(buffer.get(), used)) return false;
   used = 0;
-  return !Failed();
+  return true;
+}
+
+bool ReplacingFile::Put(const char* bytes, std::size_t size) {
+  std::string why;
+  if (Failed()) return false;
+  if (size > 0 && !WriteAll(fd, bytes, size, why)) return Fail(why);
+  if (offset / WRITEBACK_BYTES != (offset + size) / WRITEBACK_BYTES) StartWriteback(fd);
+  offset += size;
+  return true;
 }
 
 bool ReplacingFile::Seek(std::uint64_t position) {

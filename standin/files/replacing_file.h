@@ -55,6 +55,8 @@ class HOST_API ReplacingFile {
  private:
   bool Fail(const std::string& why);
   bool Drain();
+  // Writes bytes at the file's position, past what the buffer holds; false once failed.
+  bool Put(const char* bytes, std::size_t size);
   void Discard();
 
   std::string target;    // as the caller named it, for messages
