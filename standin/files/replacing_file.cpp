@@ -58,9 +58,10 @@ bool ReplacingFile::Write(const void* data, std::size_t size) {
     size -= n;
     if (used == BUFFER_SIZE && !Drain()) return false;
   }
-  // Whole buffers' worth go to the file at once: copied through the buffer, a picture's
-  // blocks cost their writer a second pass over every byte.
-  if (const std::size_t whole = size - size % BUFFER_SIZE; whole > 0) {
+  // Whole buffers' worth go to the file without the copy, which cost a picture's blocks a
+  // second pass over every byte on their writer's thread.
+  while (size >= BUFFER_SIZE) {
+    const std::size_t whole = std::min(size - size % BUFFER_SIZE, MAX_DIRECT_WRITE);
     if (!Put(bytes, whole)) return false;
     bytes += whole;
     size -= whole;

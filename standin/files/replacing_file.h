@@ -28,6 +28,9 @@ class HOST_API ReplacingFile {
   static constexpr const char* TEMPORARY_PREFIX = ".lumatide-tmp-";
   static constexpr int MAX_LINKS = 40;  // symlinks followed to the file they name, as Linux does
   static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+  // The most one write hands the system at once: a render whose megabyte blocks went in one
+  // write each stalled in the kernel's page cache now and then (0.5 s of 1.1 at 8192 x 8192).
+  static constexpr std::size_t MAX_DIRECT_WRITE = 4 * BUFFER_SIZE;
   // Written bytes start on their way to disk every this many, while later ones are made.
   static constexpr std::uint64_t WRITEBACK_BYTES = std::uint64_t{8} << 20;
 
