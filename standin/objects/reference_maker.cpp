@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstddef>
+#include <memory_resource>
 #include <unordered_set>
 #include <vector>
 
@@ -29,8 +31,12 @@ RefResult ReferenceMaker::OnReferenceMessage(Interval, ReferenceTarget*, PartID&
 }
 
 bool ReferenceMaker::RefersTo(const ReferenceTarget* target) {
-  std::unordered_set<ReferenceMaker*> visited;
-  std::vector<ReferenceMaker*> pending{this};
+  // Asked of every new reference, and mostly of a few objects: the walk's lists stay on the
+  // stack until they outgrow it.
+  std::byte room[2048];
+  std::pmr::monotonic_buffer_resource pool(room, sizeof room);
+  std::pmr::unordered_set<ReferenceMaker*> visited(&pool);
+  std::pmr::vector<ReferenceMaker*> pending({this}, &pool);
   while (!pending.empty()) {
     ReferenceMaker* maker = pending.back();
     pending.pop_back();
