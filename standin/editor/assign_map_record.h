@@ -26,6 +26,10 @@ class HOST_API AssignMapRecord final : public RestoreObj, public ReferenceMaker 
   int NumRefs() override { return REFS; }
   ReferenceTarget* GetReference(int i) override;
   void SetReference(int i, ReferenceTarget* target) override;
+  // Nothing depends on an undo record: a change message ends here.
+  RefResult OnReferenceMessage(Interval, ReferenceTarget*, PartID&, RefMessage) override {
+    return REF_STOP;
+  }
 
  private:
   enum { TEXTURE, BEFORE, AFTER, REFS };

@@ -90,6 +90,10 @@ class HOST_API MaterialEditor : public ReferenceMaker, public MtlEditorParams {
   int NumRefs() override { return 1; }
   ReferenceTarget* GetReference(int i) override;
   void SetReference(int i, ReferenceTarget* target) override;
+  // Nothing depends on the editor: a change message ends here.
+  RefResult OnReferenceMessage(Interval, ReferenceTarget*, PartID&, RefMessage) override {
+    return REF_STOP;
+  }
 
  private:
   static LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
