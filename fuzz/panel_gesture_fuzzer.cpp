@@ -305,10 +305,8 @@ class Session {
         break;
       case 10:  // the editor shows another texture's panel, then this one's again
         Do([&] {
-          Lumatide* other = new Lumatide;
           editor->OpenTexture(other);
           editor->OpenTexture(texture);
-          other->DeleteMe();
           dlg = static_cast<LumatideDlg*>(editor->Panel());
         });
         Require(dlg && dlg->texture == texture, "the panel comes back to the texture");
@@ -414,6 +412,9 @@ class Session {
 
   FuzzedDataProvider* input = nullptr;
   Lumatide* texture = new Lumatide;
+  // The texture the editor turns to and back from; no gesture reaches it, so one serves every
+  // input (making a texture was a fifth of a run).
+  Lumatide* other = new Lumatide;
   std::optional<MaterialEditor> editor;
   LumatideDlg* dlg = nullptr;
   HWND controlsOf = nullptr;  // the page the controls below are on
