@@ -58,10 +58,11 @@ BOOL SetDlgItemTextA(HWND dialog, int id, const char* text) {
 
 UINT GetDlgItemTextA(HWND dialog, int id, char* text, int capacity) {
   if (text && capacity > 0) text[0] = '\0';
-  return WithinMemoryOr(UINT{0}, [&]() -> UINT {
-    const std::optional<Window> w = Windows().Find(Windows().Child(dialog, id));
-    return w ? static_cast<UINT>(CopyOut(w->text, text, capacity)) : 0;
-  });
+  const HWND control = Windows().Child(dialog, id);
+  return static_cast<UINT>(
+      Windows()
+          .Read(control, [&](const Window& w) { return CopyOut(w.text, text, capacity); })
+          .value_or(0));
 }
 
 BOOL SetWindowTextA(HWND window, const char* text) {
@@ -70,25 +71,18 @@ BOOL SetWindowTextA(HWND window, const char* text) {
 }
 
 int GetDlgCtrlID(HWND window) {
-  return WithinMemoryOr(0, [&] {
-    const std::optional<Window> w = Windows().Find(window);
-    return w ? w->id : 0;
-  });
+  return Windows().Read(window, [](const Window& w) { return w.id; }).value_or(0);
 }
 
 HWND GetParent(HWND window) {
-  return WithinMemoryOr(HWND{}, [&] {
-    const std::optional<Window> w = Windows().Find(window);
-    return w ? w->parent : HWND{};
-  });
+  return Windows().Read(window, [](const Window& w) { return w.parent; }).value_or(nullptr);
 }
 
 int GetClassNameA(HWND window, char* name, int capacity) {
   if (name && capacity > 0) name[0] = '\0';
-  return WithinMemoryOr(0, [&] {
-    const std::optional<Window> w = Windows().Find(window);
-    return w ? CopyOut(w->className, name, capacity) : 0;
-  });
+  return Windows()
+      .Read(window, [&](const Window& w) { return CopyOut(w.className, name, capacity); })
+      .value_or(0);
 }
 
 BOOL InvalidateRect(HWND window, const RECT*, BOOL erase) {
@@ -131,10 +125,9 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 }
 
 BOOL MapDialogRect(HWND dialog, RECT* rect) {
-  return WithinMemoryOr(FALSE, [&] {
-    const std::optional<Window> w = Windows().Find(dialog);
-    if (!rect || !w || w->baseUnitX == 0) return FALSE;
-    *rect = DialogUnitsToPixels(*rect, DialogBaseUnits{w->baseUnitX, w->baseUnitY});
-    return TRUE;
-  });
+  const std::optional<DialogBaseUnits> units = Windows().Read(
+      dialog, [](const Window& w) { return DialogBaseUnits{w.baseUnitX, w.baseUnitY}; });
+  if (!rect || !units || units->x == 0) return FALSE;
+  *rect = DialogUnitsToPixels(*rect, *units);
+  return TRUE;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -91,6 +92,15 @@ class HOST_API WindowSystem {
   HFONT NewFont() { return reinterpret_cast<HFONT>(nextFont++); }
   // A copy of what the window system keeps of the window, or none.
   std::optional<Window> Find(HWND window) const;
+  // What read gives of the window, seen where it lies, for callers that need a field or two
+  // of it on every message; none when there is no such window.
+  template <typename Reader>
+  auto Read(HWND window, Reader read) const
+      -> std::optional<std::invoke_result_t<Reader&, const Window&>> {
+    const Window* w = Lookup(window);
+    if (!w) return std::nullopt;
+    return read(*w);
+  }
   bool Exists(HWND window) const { return windows.count(Key(window)) != 0; }
   std::size_t WindowCount() const { return windows.size(); }
 

@@ -1,7 +1,5 @@
 #include "standin/windowing/window_system.h"
 
-#include <optional>
-
 namespace standin {
 
 namespace {
@@ -10,9 +8,11 @@ constexpr std::uint32_t KIND_MASK = 0x1F;
 
 // Asks the parent for the colors to paint the control with, as a control does on each paint.
 void AskForColors(HWND control, UINT message) {
-  const std::optional<Window> w = WindowSystem::Instance().Find(control);
-  if (!w || !w->parent) return;
-  SendMessageA(w->parent, message, reinterpret_cast<WPARAM>(control),
+  const HWND parent = WindowSystem::Instance()
+                          .Read(control, [](const Window& w) { return w.parent; })
+                          .value_or(nullptr);
+  if (!parent) return;
+  SendMessageA(parent, message, reinterpret_cast<WPARAM>(control),
                reinterpret_cast<LPARAM>(control));
 }
 
@@ -24,8 +24,9 @@ void Paint(HWND control, UINT colorMessage) {
 }
 
 bool Visible(HWND window) {
-  const std::optional<Window> w = WindowSystem::Instance().Find(window);
-  return w && (w->style & WS_VISIBLE);
+  return WindowSystem::Instance()
+      .Read(window, [](const Window& w) { return (w.style & WS_VISIBLE) != 0; })
+      .value_or(false);
 }
 
 // WM_SETFONT and WM_GETFONT, which both control classes keep alike.
@@ -38,8 +39,8 @@ bool KeepFont(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
     return true;
   }
   if (message == WM_GETFONT) {
-    const std::optional<Window> w = ws.Find(window);
-    result = w ? reinterpret_cast<LRESULT>(w->font) : 0;
+    result = reinterpret_cast<LRESULT>(
+        ws.Read(window, [](const Window& w) { return w.font; }).value_or(nullptr));
     return true;
   }
   return false;
@@ -49,8 +50,10 @@ bool KeepFont(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (KeepFont(window, message, wParam, lParam, result)) return result;
-  const std::optional<Window> w = WindowSystem::Instance().Find(window);
-  const bool groupBox = w && (w->style & KIND_MASK) == BS_GROUPBOX;
+  const bool groupBox =
+      WindowSystem::Instance()
+          .Read(window, [](const Window& w) { return (w.style & KIND_MASK) == BS_GROUPBOX; })
+          .value_or(false);
   const UINT colors = groupBox ? WM_CTLCOLORSTATIC : WM_CTLCOLORBTN;
   switch (message) {
     case WM_PAINT:
