@@ -47,13 +47,11 @@ std::optional<std::string> WindowSystem::PredefinedClass(std::uint16_t atom) {
 }
 
 Window* WindowSystem::Lookup(HWND window) {
-  auto it = index.find(Key(window));
-  return it == index.end() ? nullptr : it->second;
+  return index.Find(Key(window));
 }
 
 const Window* WindowSystem::Lookup(HWND window) const {
-  auto it = index.find(Key(window));
-  return it == index.end() ? nullptr : it->second;
+  return index.Find(Key(window));
 }
 
 void WindowSystem::MarkPending(Window& w, bool pending) {
@@ -80,7 +78,7 @@ HWND WindowSystem::Create(const WindowDesc& desc, DLGPROC dialogProc) {
   MakeRoomForOne(*siblings);
   Window& made = windows.emplace(Key(handle), std::move(w)).first->second;
   try {
-    index.emplace(Key(handle), &made);
+    index.Add(Key(handle), &made);
   } catch (...) {
     windows.erase(Key(handle));
     throw;
@@ -135,7 +133,7 @@ void WindowSystem::Free(HWND window) {
   }
   if (focus == window) focus = nullptr;
   std::erase_if(queue, [&](const Posted& m) { return m.window == window; });
-  index.erase(Key(window));
+  index.Remove(Key(window));
   windows.erase(Key(window));
 }
 

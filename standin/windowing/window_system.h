@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "host/winapi.h"
 #include "standin/windowing/custom_controls_log.h"
+#include "standin/windowing/handle_index.h"
 
 namespace standin {
 
@@ -180,7 +180,7 @@ class HOST_API WindowSystem {
 
   std::map<std::string, Class> classes;  // by lower-case name
   std::map<std::uintptr_t, Window> windows;            // in creation order
-  std::unordered_map<std::uintptr_t, Window*> index;  // the same, found at once
+  HandleIndex<Window> index;                           // the same, found at once
   std::vector<HWND> topLevel;                          // windows without a parent, in order
   std::deque<Posted> queue;
   std::uintptr_t nextHandle = 0x10000;  // handles are never reused
