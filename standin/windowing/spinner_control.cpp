@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "standin/windowing/live_controls.h"
 
@@ -54,10 +53,13 @@ float SpinnerControl::Limit(float v) const {
   return v;
 }
 
+// As printf's "%.3f" writes it, without its locale and format parsing: a spinner shows its
+// value on every step of a drag. A float takes at most 44 characters so.
 std::string SpinnerControl::Format(float v) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.3f", static_cast<double>(v));
-  return text;
+  const char* end = std::to_chars(text, text + sizeof text, static_cast<double>(v),
+                                  std::chars_format::fixed, 3).ptr;
+  return std::string(text, static_cast<std::size_t>(end - text));
 }
 
 void SpinnerControl::Show() { SetWindowTextA(edit, Format(value).c_str()); }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,28 @@ TEST_F(ControlsTest, SpinnerShowsItsValueInTheEditFieldAndReportsOnlyWhenAsked) 
   EXPECT_EQ(s.Scale(), 0.01f);
   EXPECT_EQ(s.Minimum(), 0.0f);
   EXPECT_EQ(s.Maximum(), 10.0f);
+}
+
+// The edit field shows what printf's "%.3f" writes, for any float: signed zeros, values at
+// halves of the last place shown, the largest and the smallest, infinities, and a sweep of bit
+// patterns.
+TEST(SpinnerTextTest, IsWhatPrintfWritesWithThreeDecimals) {
+  std::vector<float> values = {0.0f,     -0.0f,       0.0005f,  -0.0004f,     2.0005f,
+                               0.9995f,  1.2345f,     1e-45f,   123456.789f,  3.4028235e38f,
+                               -3.4028235e38f, INFINITY, -INFINITY};
+  for (int k = -20000; k <= 20000; ++k) values.push_back(static_cast<float>(k) / 2000.0f);
+  std::mt19937 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    const auto bits = static_cast<std::uint32_t>(random());
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (!std::isnan(v)) values.push_back(v);
+  }
+  for (float v : values) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.3f", static_cast<double>(v));
+    ASSERT_EQ(SpinnerControl::Format(v), expected) << "bits of the float: " << std::hexfloat << v;
+  }
 }
 
 struct LimitCase {
