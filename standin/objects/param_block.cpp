@@ -1,11 +1,13 @@
 #include "standin/objects/param_block.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 #include "host/hold.h"
 #include "standin/files/chunk_reader.h"
 #include "standin/files/chunk_writer.h"
+#include "standin/objects/undo_stack.h"
 
 namespace standin {
 
@@ -60,6 +62,14 @@ class ParamRestore : public RestoreObj {
       : block(std::move(block)), index(index), before(std::move(before)), after(std::move(after)) {}
   void Restore() override { Put(before); }
   void Redo() override { Put(after); }
+
+  // Whether the change after this record's is to the same parameter: then it can fold into
+  // this record, which still restores what the first change found.
+  bool Precedes(const ParamBlock& b, int i) const {
+    auto alive = block.lock();
+    return alive && *alive == &b && index == i;
+  }
+  void Extend(const ParamBlock::Param& later) { after = later; }
 
  private:
   void Put(const ParamBlock::Param& p) {
@@ -220,7 +230,21 @@ void ParamBlock::Store(int i, TimeTick t, const Value& value, bool asKey) {
   } else {
     after.constant = value;
   }
-  if (theHold.Holding()) theHold.Put(new ParamRestore(self, i, params[i], after));
+  if (theHold.Holding()) {
+    // A drag stores on every step: the steps' changes to one parameter, one after another,
+    // make one record, so that a long drag neither allocates a record a step nor restores
+    // (and notifies) once for each when it is cancelled or undone.
+    RestoreObj* newest = UndoStack::Instance().NewestCancellable();
+    // Compared by address: the class is this file's own, so only its objects have this type.
+    auto* last = newest && &typeid(*newest) == &typeid(ParamRestore)
+                     ? static_cast<ParamRestore*>(newest)
+                     : nullptr;
+    if (last && last->Precedes(*this, i)) {
+      last->Extend(after);
+    } else {
+      theHold.Put(new ParamRestore(self, i, params[i], after));
+    }
+  }
   RestoreParam(i, after);
 }
 

@@ -56,6 +56,12 @@ void UndoStack::Put(RestoreObj* change) {
   if (owned && !holds.empty() && !restoring) holds.back().records.push_back(std::move(owned));
 }
 
+RestoreObj* UndoStack::NewestCancellable() const {
+  if (holds.empty() || restoring) return nullptr;
+  const Open& hold = holds.back();
+  return hold.records.size() > hold.kept ? hold.records.back().get() : nullptr;
+}
+
 std::optional<std::string> UndoStack::Undo() {
   if (done.empty() || !holds.empty()) return std::nullopt;
   Entry entry = std::move(done.back());

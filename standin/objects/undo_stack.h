@@ -34,6 +34,9 @@ class HOST_API UndoStack {
   // Takes ownership; keeps the record only while a hold is open and nothing is being
   // restored, otherwise deletes it at once.
   void Put(RestoreObj* change);
+  // The newest record of the innermost hold that its Cancel would restore; none when there is
+  // none or something is being restored. A change may fold into it rather than add one.
+  RestoreObj* NewestCancellable() const;
 
   // Undoes the newest entry and returns its name; none when there is nothing to undo or a
   // hold is open (its records depend on the state that undo would change).

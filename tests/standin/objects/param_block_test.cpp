@@ -152,4 +152,75 @@ TEST_F(ParamBlockTest, UndoRestoresStoresAndOutlivesItsBlockHarmlessly) {
   block = CreateParameterBlock(LAYOUT, 2, 3);
   undo.Clear();
 }
+
+// A drag stores on every step. Its steps on one parameter make one record: cancelled, undone
+// or redone, the drag restores once (one change message) and exactly.
+TEST_F(ParamBlockTest, ADragsStepsOnOneParameterRestoreAtOnce) {
+  UndoStack& undo = UndoStack::Instance();
+  undo.Clear();
+  block->SetValue(1, 0, 1.0f);
+  auto* owner = new MockDependent;
+  owner->ReplaceReference(0, block);
+  EXPECT_CALL(*owner, OnReferenceMessage(_, _, _, _)).WillRepeatedly(Return(REF_SUCCEED));
+  auto drag = [&] {
+    theHold.Begin();
+    for (float v : {2.0f, 3.0f, 4.0f, 5.0f}) block->SetValue(1, 0, v);
+  };
+  auto messagesFrom = [&](auto restore) {
+    ::testing::Mock::VerifyAndClearExpectations(owner);
+    int messages = 0;
+    EXPECT_CALL(*owner, OnReferenceMessage(_, _, _, REFMSG_CHANGE))
+        .WillRepeatedly([&](Interval, ReferenceTarget*, PartID&, RefMessage) {
+          ++messages;
+          return REF_SUCCEED;
+        });
+    restore();
+    return messages;
+  };
+  Interval valid = FOREVER;
+  drag();
+  EXPECT_EQ(messagesFrom([] { theHold.Cancel(); }), 1);
+  EXPECT_EQ(FloatAt(0, valid), 1.0f);
+  drag();
+  theHold.Accept("Drag");
+  EXPECT_EQ(messagesFrom([&] { undo.Undo(); }), 1);
+  EXPECT_EQ(FloatAt(0, valid), 1.0f);
+  EXPECT_EQ(messagesFrom([&] { undo.Redo(); }), 1);
+  EXPECT_EQ(FloatAt(0, valid), 5.0f);
+  ::testing::Mock::VerifyAndClearExpectations(owner);
+  owner->DeleteMe();
+  block = CreateParameterBlock(LAYOUT, 2, 3);
+  undo.Clear();
+}
+
+// What folds is only the last change, to the same parameter, since the last hold accepted
+// inside the gesture: a cancel restores the other parameter's changes too, and keeps what the
+// accepted hold completed.
+TEST_F(ParamBlockTest, OnlyChangesACancelWouldRestoreFold) {
+  UndoStack& undo = UndoStack::Instance();
+  undo.Clear();
+  Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
+  block->SetValue(0, 0, red);
+  block->SetValue(1, 0, 1.0f);
+  theHold.Begin();
+  block->SetValue(1, 0, 2.0f);
+  block->SetValue(0, 0, green);
+  block->SetValue(1, 0, 3.0f);
+  theHold.Begin();  // a complete pick inside the gesture
+  block->SetValue(1, 0, 4.0f);
+  theHold.Accept("Pick");
+  block->SetValue(1, 0, 5.0f);
+  block->SetValue(0, 0, blue);
+  theHold.Cancel();
+  Interval valid = FOREVER;
+  Color shown;
+  block->GetValue(0, 0, shown, valid);
+  EXPECT_EQ(FloatAt(0, valid), 4.0f);
+  EXPECT_EQ(shown, green);
+  EXPECT_EQ(undo.Undo(), "Pick");
+  block->GetValue(0, 0, shown, valid);
+  EXPECT_EQ(FloatAt(0, valid), 1.0f);
+  EXPECT_EQ(shown, red);
+  undo.Clear();
+}
 }  // namespace
