@@ -161,19 +161,18 @@ TEST_F(ParamBlockTest, ADragsStepsOnOneParameterRestoreAtOnce) {
   block->SetValue(1, 0, 1.0f);
   auto* owner = new MockDependent;
   owner->ReplaceReference(0, block);
-  EXPECT_CALL(*owner, OnReferenceMessage(_, _, _, _)).WillRepeatedly(Return(REF_SUCCEED));
+  int messages = 0;
+  EXPECT_CALL(*owner, OnReferenceMessage(_, _, _, REFMSG_CHANGE))
+      .WillRepeatedly([&](Interval, ReferenceTarget*, PartID&, RefMessage) {
+        ++messages;
+        return REF_SUCCEED;
+      });
   auto drag = [&] {
     theHold.Begin();
     for (float v : {2.0f, 3.0f, 4.0f, 5.0f}) block->SetValue(1, 0, v);
   };
   auto messagesFrom = [&](auto restore) {
-    ::testing::Mock::VerifyAndClearExpectations(owner);
-    int messages = 0;
-    EXPECT_CALL(*owner, OnReferenceMessage(_, _, _, REFMSG_CHANGE))
-        .WillRepeatedly([&](Interval, ReferenceTarget*, PartID&, RefMessage) {
-          ++messages;
-          return REF_SUCCEED;
-        });
+    messages = 0;
     restore();
     return messages;
   };
